@@ -1,0 +1,46 @@
+// Whole-file I/O; writes go through a temporary file and a rename.
+#include "platform/vcl/AtomicFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "platform/vcl/Exception.h"
+
+namespace vcl {
+
+void WriteFileAtomic(const std::string& Path, const std::string& Bytes) {
+  std::string tmp = Path + ".tmp~";
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  bool ok = fd >= 0;
+  size_t done = 0;
+  while (ok && done < Bytes.size()) {
+    ssize_t n = ::write(fd, Bytes.data() + done, Bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) ok = false;
+    else done += static_cast<size_t>(n);
+  }
+  if (ok && ::fsync(fd) != 0) ok = false;
+  if (fd >= 0 && ::close(fd) != 0) ok = false;
+  if (ok && std::rename(tmp.c_str(), Path.c_str()) != 0) ok = false;
+  if (!ok) {
+    ::unlink(tmp.c_str());
+    throw EInOutError("Unable to write to " + Path);
+  }
+}
+
+bool ReadWholeFile(const std::string& Path, std::string& Bytes) {
+  std::ifstream in(Path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) return false;
+  Bytes = ss.str();
+  return true;
+}
+
+} // namespace vcl
