@@ -162,7 +162,7 @@ void LoadInfoCard(TFileFolder& Pack) {
     }
     if (Has(Low, "<fonts ")) {
       const std::string Entry = GetAttribute(Between(Line, "<Fonts"), "filename");
-      if (TFileFolder* From = PackHolding(Pack, Entry)) (void)From;
+      if (TFileFolder* From = PackHolding(Pack, Entry)) Engine.LoadFonts(*From, Entry);
     }
     if (Has(Low, "<musics ")) {
       const std::string T = Between(Line, "<Musics");

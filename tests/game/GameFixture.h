@@ -16,6 +16,7 @@ struct TCalls {
   std::vector<std::string> Effects;  // "Name(piece1)"
   std::vector<std::string> EffectScripts;
   std::vector<std::string> Windows;
+  std::vector<std::string> Fonts;
   std::vector<std::string> Images;  // "png|jpg pack:entry as name"
   int Draws = 0;
   void Clear() { *this = TCalls{}; }

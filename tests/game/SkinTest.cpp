@@ -184,7 +184,9 @@ TEST_F(SkinTest, FailuresRaiseTheirMessagesAndKeepEarlierLines) {
 TEST_F(SkinTest, ScriptsComeFromTheBoardPackThenTheGenericPack) {
   GenericPack = WritePack("generic.brd", {{"GenFx.txt", "y"}, {"Fx.txt", "z"}});
   LoadCard({"<EffectsType filename=\"Fx.txt\">", "<EffectsType filename=\"GenFx.txt\">",
-            "<EffectsType filename=\"None.txt\">", "<effectstype filename=\"Fx.txt\">"});
+            "<EffectsType filename=\"None.txt\">", "<effectstype filename=\"Fx.txt\">",
+            "<Fonts filename=\"GenFx.txt\">", "<Fonts filename=\"None.txt\">"});
+  EXPECT_EQ(Calls.Fonts, std::vector<std::string>{GenericPack->FileName + ":GenFx.txt"});
   ASSERT_EQ(Calls.EffectScripts.size(), 2u);
   EXPECT_EQ(Calls.EffectScripts[0], Pack->FileName + ":Fx.txt");
   EXPECT_EQ(Calls.EffectScripts[1], GenericPack->FileName + ":GenFx.txt");

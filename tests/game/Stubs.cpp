@@ -34,6 +34,10 @@ void TSurfEngine::LoadJpegSurface(TFileFolder& Pack, const std::string& Name, co
   Calls.Images.push_back("jpg " + Pack.FileName + ":" + FileName + " as " + Name);
 }
 
+void TSurfEngine::LoadFonts(TFileFolder& Pack, const std::string& FileName) {
+  Calls.Fonts.push_back(Pack.FileName + ":" + FileName);
+}
+
 void StopDemo() {
   DemoPlaying = false;
   NewGame();
