@@ -443,3 +443,18 @@ TEST_P(ReplayTest, ARecordedGameReplaysTheSameFromTheSameSeed) {
 INSTANTIATE_TEST_SUITE_P(Boards, ReplayTest, ::testing::Values("square", "hex"));
 
 } // namespace
+
+namespace {
+
+TEST_F(GameTest, ANewGameOnABoardWithoutCellsEndsAtOnce) {
+  TBoardSpec B = SquareBoard(1, 1);
+  B.Frags.clear();
+  LoadBoard(B);
+  NextBornFrag.assign(3, 0);
+  NextBornFish.assign(3, 1);
+  NewGame();
+  EXPECT_TRUE(Fishkas.empty());
+  EXPECT_EQ(Calls.Windows, std::vector<std::string>{"GameOverWindow"});
+}
+
+} // namespace
