@@ -7,18 +7,25 @@
 #include <vector>
 
 #include "game/State.h"
+#include "platform/app/Events.h"
 #include "support/FileFolder.h"
 #include "support/TempDir.h"
 
 // What the rules asked of the drawing, effects and window code.
 struct TCalls {
-  std::vector<std::string> Effects;  // "Name(piece1)"
-  std::vector<std::string> EffectScripts;
   std::vector<std::string> Windows;
+  std::vector<std::string> Images;  // "png|jpg <bytes given to the reader>"
   int Draws = 0;
-  void Clear() { *this = TCalls{}; }
 };
 extern TCalls Calls;
+
+// Names of the effect types of the fixture script: each starts one effect showing its own name.
+extern const std::vector<std::string> FixtureEffects;
+// The effects started since the last ClearCalls, as "Name(piece)": the piece found at the effect's origin,
+// -1 when none was given, "gone" when it has left the board since.
+std::vector<std::string> StartedEffects();
+// Forgets the recorded calls and the running effects.
+void ClearCalls();
 
 struct TTypeSpec {
   std::string Name, NextName, Suffix;
@@ -61,13 +68,16 @@ protected:
   std::unique_ptr<TFileFolder> WritePack(const std::string& Name, const std::vector<std::pair<std::string, std::string>>& Entries);
   // Puts a piece of the named type on the cell, as a birth would.
   int32_t Place(int32_t Cell, const std::string& Type);
-  // Moves the mouse over the cell (board anchor + (12, 5) on the frame).
+  // Moves the mouse over the cell (board anchor + (12, 5) on the frame), the held piece with it.
   void MouseOver(int32_t Cell);
   // Type name on the cell, "" when free.
   std::string TypeOn(int32_t Cell) const;
   int32_t LinkOn(int32_t Cell) const;
   int32_t ColorOn(int32_t Cell) const;
   int32_t CellOf(int32_t Fishka) const;
+  // A press and a wheel turn as the form passes them on.
+  static void Press(app::TMouseButton Button);
+  static void Wheel(int32_t Delta);
   // Checks the invariants between moves.
   void ExpectConsistent() const;
 

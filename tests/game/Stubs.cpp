@@ -1,24 +1,16 @@
-// Test-only stand-ins for the calls the rules make into the drawing, effects, window and demo code.
+// Test-only stand-ins for the calls the rules make into the board drawing, the window stack and the demonstration.
 #include "GameFixture.h"
 
 #include "game/BoardDrawing.h"
 #include "game/Demo.h"
-#include "game/EffectsScript.h"
 #include "game/Moves.h"
 #include "game/State.h"
 #include "game/WindowStack.h"
+#include "platform/image/JpegImage.h"
+#include "platform/image/PngImage.h"
+#include "platform/vcl/AtomicFile.h"
 
 TCalls Calls;
-
-std::vector<TEffectType> EffectTypes;
-
-void LoadEffectTypes(TFileFolder& Pack, const std::string& EntryName) {
-  Calls.EffectScripts.push_back(Pack.FileName + ":" + EntryName);
-}
-
-void StartEffect(const std::string& TypeName, int32_t Piece1, int32_t) {
-  Calls.Effects.push_back(TypeName + "(" + std::to_string(Piece1) + ")");
-}
 
 void DrawBoard() { ++Calls.Draws; }
 
@@ -29,4 +21,12 @@ void StopDemo() {
   NewGame();
 }
 
-TPoint FishkaHalfSize(int32_t) { return {0, 0}; }
+// The image readers record what they were given and decode nothing.
+void image::TPngImage::LoadFromFile(const std::string& Path) {
+  std::string Bytes;
+  vcl::ReadWholeFile(Path, Bytes);
+  Calls.Images.push_back("png " + Bytes);
+  throw image::EPngFileNotFound(Path);
+}
+
+void image::TJpegImage::LoadFromStream(vcl::TMemoryStream& Stream) { Calls.Images.push_back("jpg " + Stream.AsString()); }

@@ -100,14 +100,21 @@ public:
                        uint32_t BitsPerPixel, int32_t DestX, int32_t DestY) = 0;
   // The desktop's own surface is visible again (full screen left).
   virtual void FlipToGDISurface() = 0;
+  // Screen rectangle of the window's client area, for clipping copies onto the primary
+  // surface; false when the back end cannot tell (nothing is clipped then).
+  virtual bool ClientRect(HWND Window, RECT* Rect) {
+    (void)Window;
+    (void)Rect;
+    return false;
+  }
 };
 
 // The back end that DirectDrawCreateEx binds the new display object to.
 void SetDisplayBackend(std::shared_ptr<IDisplayBackend> Backend);
 std::shared_ptr<IDisplayBackend> GetDisplayBackend();
 
-// Layer settings for tests: the full-screen depths a headless back end accepts, and
-// extra bytes added to the pitch of every off-screen surface.
+// Layer setting for tests: extra bytes added to the pitch of every off-screen surface
+// (the depths accepted in full screen are a setting of the headless back end).
 void SetPitchPadding(int32_t ExtraBytes);
 int32_t PitchPadding();
 
