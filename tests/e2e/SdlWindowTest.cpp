@@ -306,6 +306,17 @@ TEST_P(SdlWindowDepth, FullScreenShowsTheFrameScaledOverTheWholeScreen) {
 INSTANTIATE_TEST_SUITE_P(Depths, SdlWindowDepth, ::testing::Values(16u, 24u, 32u),
                          [](const auto& I) { return std::to_string(I.param) + "bpp"; });
 
+TEST_F(SdlWindow, DisplayModeNeedsFullScreenAndOneOfTheThreeDepths) {
+  Form->Show();
+  EXPECT_EQ(Display->SetDisplayMode(800, 600, 32), ddraw::DDERR_NOEXCLUSIVEMODE);
+  ASSERT_EQ(Display->SetExclusive(Form->Handle(), true), ddraw::DD_OK);
+  for (uint32_t Bpp : {8u, 15u, 0u}) EXPECT_EQ(Display->SetDisplayMode(800, 600, Bpp), ddraw::DDERR_UNSUPPORTEDMODE);
+  EXPECT_EQ(Display->SetDisplayMode(0, 600, 32), ddraw::DDERR_UNSUPPORTEDMODE);
+  for (uint32_t Bpp : {16u, 24u, 32u}) EXPECT_EQ(Display->SetDisplayMode(800, 600, Bpp), ddraw::DD_OK);
+  Display->RestoreDisplayMode();
+  EXPECT_EQ(Display->SetDisplayMode(800, 600, 32), ddraw::DDERR_NOEXCLUSIVEMODE);
+}
+
 TEST_F(SdlWindow, ShapedWindowShowsNothingOutsideItsRegion) {
   // A wedge narrowing downwards, a gap of empty rows, overlapping runs and a run past the edge.
   const int32_t L = 300, T = 200, W = 160, H = 120;

@@ -316,6 +316,8 @@ void TSdlAppBackend::Translate(const SDL_Event& E) {
       break;
     }
     case SDL_TEXTINPUT:
+      // Alt with a letter is a menu key, no typed character.
+      if (SDL_GetModState() & KMOD_LALT) break;
       for (char C : Latin1FromUtf8(E.text.text)) Post(WM_CHAR, static_cast<uint8_t>(C), 0, false);
       break;
     default: break;
