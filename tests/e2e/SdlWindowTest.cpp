@@ -19,6 +19,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/Form.h"
 #include "platform/app/SdlDisplay.h"
+#include "platform/ddraw/DDraw.h"
 
 using namespace app;
 
@@ -315,6 +316,68 @@ TEST_F(SdlWindow, DisplayModeNeedsFullScreenAndOneOfTheThreeDepths) {
   for (uint32_t Bpp : {16u, 24u, 32u}) EXPECT_EQ(Display->SetDisplayMode(800, 600, Bpp), ddraw::DD_OK);
   Display->RestoreDisplayMode();
   EXPECT_EQ(Display->SetDisplayMode(800, 600, 32), ddraw::DDERR_NOEXCLUSIVEMODE);
+}
+
+TEST_F(SdlWindow, DisplayObjectsShowAnOffScreenSurfaceInTheWindow) {
+  // The game's own path: a window-mode display, a clipped primary surface and a copy of a
+  // padded off-screen surface into the client rectangle, part of it off the window.
+  const int32_t L = 50, T = 40, W = 120, H = 90;
+  Form->SetBorderStyle(TFormBorderStyle::bsNone);
+  Form->SetBounds(L, T, W, H);
+  Form->Show();
+  ddraw::SetDisplayBackend(Display);
+  ddraw::SetPitchPadding(20);
+  ddraw::PDirectDraw DD;
+  ASSERT_EQ(ddraw::DirectDrawCreateEx(nullptr, &DD, nullptr), ddraw::DD_OK);
+  ASSERT_EQ(DD->SetCooperativeLevel(Form->Handle(), ddraw::DDSCL_NORMAL), ddraw::DD_OK);
+  ddraw::DDSURFACEDESC2 PD;
+  PD.dwFlags = ddraw::DDSD_CAPS;
+  PD.ddsCaps.dwCaps = ddraw::DDSCAPS_PRIMARYSURFACE;
+  ddraw::PSurface Primary, Memory;
+  ASSERT_EQ(DD->CreateSurface(&PD, &Primary, nullptr), ddraw::DD_OK);
+  ddraw::PClipper Clip;
+  ASSERT_EQ(DD->CreateClipper(0, &Clip, nullptr), ddraw::DD_OK);
+  Clip->SetHWnd(0, Form->Handle());
+  Primary->SetClipper(Clip.get());
+  ddraw::DDSURFACEDESC2 MD;
+  MD.dwFlags = ddraw::DDSD_CAPS | ddraw::DDSD_WIDTH | ddraw::DDSD_HEIGHT;
+  MD.dwWidth = W;
+  MD.dwHeight = H;
+  MD.ddsCaps.dwCaps = ddraw::DDSCAPS_SYSTEMMEMORY;
+  ASSERT_EQ(DD->CreateSurface(&MD, &Memory, nullptr), ddraw::DD_OK);
+  ddraw::DDSURFACEDESC2 Locked;
+  ASSERT_EQ(Memory->Lock(nullptr, &Locked, ddraw::DDLOCK_WAIT, nullptr), ddraw::DD_OK);
+  ASSERT_EQ(Locked.ddpfPixelFormat.dwRGBBitCount, 32u);
+  for (int32_t Y = 0; Y < H; ++Y)
+    for (int32_t X = 0; X < W; ++X) {
+      TRgb C = Pattern(X, Y, W, H);
+      uint8_t* P = static_cast<uint8_t*>(Locked.lpSurface) + Y * Locked.lPitch + X * 4;
+      P[0] = C.B, P[1] = C.G, P[2] = C.R, P[3] = 0;
+    }
+  Memory->Unlock(nullptr);
+  ddraw::RECT Dest{L + 10, T + 5, L + 10 + W, T + 5 + H};  // runs 10 and 5 pixels past the window
+  auto Check = [&](const std::vector<uint8_t>& S) -> std::string {
+    for (int32_t Y = -1; Y <= H; ++Y)
+      for (int32_t X = -1; X <= W; ++X) {
+        bool InWindow = X >= 0 && Y >= 0 && X < W && Y < H;
+        bool InCopy = X >= 10 && Y >= 5;
+        TRgb Want = InWindow && InCopy ? Pattern(X - 10, Y - 5, W, H) : TRgb{0, 0, 0};
+        if (!Near(At(S, L + X, T + Y), Want, 0))
+          return "window pixel " + std::to_string(X) + "," + std::to_string(Y) + " shows " + Hex(At(S, L + X, T + Y));
+      }
+    return "";
+  };
+  std::string Failure = "no screen read back";
+  for (int Try = 0; Try < 40 && !Failure.empty(); ++Try) {
+    Primary->Blt(&Dest, Memory.get(), nullptr, ddraw::DDBLT_WAIT, nullptr);
+    App->ProcessMessages();
+    std::vector<uint8_t> S = Grab();
+    if (S.size() == size_t(ScreenW) * ScreenH * 3) Failure = Check(S);
+    if (!Failure.empty()) usleep(50000);
+  }
+  EXPECT_EQ(Failure, "");
+  ddraw::SetPitchPadding(0);
+  ddraw::SetDisplayBackend(nullptr);
 }
 
 TEST_F(SdlWindow, ShapedWindowShowsNothingOutsideItsRegion) {
