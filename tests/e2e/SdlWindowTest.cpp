@@ -219,6 +219,14 @@ protected:
     return Done();
   }
 
+  // Handles whatever the window system reports within half a second.
+  void Settle() {
+    for (int I = 0; I < 10; ++I) {
+      App->ProcessMessages();
+      usleep(50000);
+    }
+  }
+
   std::shared_ptr<IAppBackend> Backend;
   std::unique_ptr<TApplication> App;
   TForm* Form = nullptr;
@@ -378,6 +386,26 @@ TEST_F(SdlWindow, DisplayObjectsShowAnOffScreenSurfaceInTheWindow) {
   EXPECT_EQ(Failure, "");
   ddraw::SetPitchPadding(0);
   ddraw::SetDisplayBackend(nullptr);
+}
+
+TEST_F(SdlWindow, FirstActivationOnceAndTheApplicationActiveAfterEveryShow) {
+  int FormActivations = 0, Activations = 0, Deactivations = 0;
+  Form->OnActivate = [&](TObject*) { ++FormActivations; };
+  App->OnActivate = [&](TObject*) { ++Activations; };
+  App->OnDeactivate = [&](TObject*) { ++Deactivations; };
+  Form->SetBounds(200, 200, 100, 100);
+  Xdo("mousemove 250 250");
+  Form->Show();
+  Settle();
+  EXPECT_EQ(FormActivations, 1);
+  EXPECT_TRUE(App->Active());
+  // A display switch hides and shows the window; late focus news must not leave it inactive.
+  Form->Hide();
+  Form->Show();
+  Settle();
+  EXPECT_EQ(FormActivations, 1);
+  EXPECT_TRUE(App->Active());
+  EXPECT_EQ(Activations - Deactivations, 1);
 }
 
 TEST_F(SdlWindow, ShapedWindowShowsNothingOutsideItsRegion) {

@@ -254,8 +254,13 @@ void TSdlAppBackend::Translate(const SDL_Event& E) {
       if (E.window.windowID != SDL_GetWindowID(SdlWindow)) break;
       switch (E.window.event) {
         case SDL_WINDOWEVENT_CLOSE: Post(WM_CLOSE, 0, 0, true); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: Post(WM_ACTIVATEAPP, 1, 0, true); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: Post(WM_ACTIVATEAPP, 0, 0, true); break;
+        // Focus news that later events already overtook (a hide and show) is dropped.
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          if (SDL_GetKeyboardFocus() == SdlWindow) Post(WM_ACTIVATEAPP, 1, 0, true);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          if (SDL_GetKeyboardFocus() != SdlWindow) Post(WM_ACTIVATEAPP, 0, 0, true);
+          break;
         case SDL_WINDOWEVENT_MOVED:
           if (!IsFullScreen) Post(WM_MOVE, 0, MakeLParam(E.window.data1, E.window.data2), true);
           break;
