@@ -50,6 +50,8 @@ private:
   bool Dragging = false;
   int DragMouseX = 0, DragMouseY = 0, DragWindowX = 0, DragWindowY = 0;
   int32_t MouseX = 0, MouseY = 0;
+  uint16_t KeyMods = 0;
+  uint32_t Buttons = 0;
 };
 
 } // namespace app
