@@ -465,6 +465,19 @@ TEST_F(SdlWindow, CaptionDragMovesTheWindowWithTheMouse) {
   EXPECT_EQ(Form->Left(), 180);  // the drag ended with the button
   EXPECT_EQ(Releases, 0);
   EXPECT_FALSE(Moves.empty());
+
+  // A move and a release that arrive together: the window follows, the release reaches no one.
+  Xdo("mousemove 200 170 mousedown 1");
+  ASSERT_TRUE(PumpUntil([&] { return Presses == 2; }));
+  Xdo("mousemove 260 230 mouseup 1");
+  EXPECT_TRUE(PumpUntil([&] { return Form->Left() == 240 && Form->Top() == 210; }))
+      << "window at " << Form->Left() << "," << Form->Top();
+  Settle();
+  EXPECT_EQ(Releases, 0);
+  Xdo("click 1");
+  EXPECT_TRUE(PumpUntil([&] { return Presses == 3; }));
+  Settle();
+  EXPECT_EQ(Releases, 1);  // a later click is a click again
 }
 
 TEST_F(SdlWindow, KeysWheelAndTextArriveTranslated) {

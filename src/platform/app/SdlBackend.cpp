@@ -275,11 +275,12 @@ void TSdlAppBackend::Translate(const SDL_Event& E) {
     case SDL_MOUSEMOTION: {
       if (Dragging) {
         int GX = 0, GY = 0;
-        if (!GlobalMouse(GX, GY)) {
-          EndDrag();
-          break;
-        }
+        bool Held = GlobalMouse(GX, GY);
         MoveTo(DragWindowX + GX - DragMouseX, DragWindowY + GY - DragMouseY);
+        if (!Held) {
+          EndDrag();
+          SwallowRelease = true;  // the release is still on its way
+        }
         break;
       }
       MouseX = E.motion.x;
@@ -295,11 +296,14 @@ void TSdlAppBackend::Translate(const SDL_Event& E) {
         Buttons |= SDL_BUTTON(E.button.button);
       else
         Buttons &= ~SDL_BUTTON(E.button.button);
-      if (Dragging) {
-        // The drag's own release reaches no one, as the system's move loop swallows it.
-        if (!Down && E.button.button == SDL_BUTTON_LEFT) EndDrag();
-        break;
+      // The drag's own release reaches no one, as the system's move loop swallows it.
+      if (E.button.button == SDL_BUTTON_LEFT) {
+        bool Swallow = Dragging || (SwallowRelease && !Down);
+        SwallowRelease = false;
+        if (!Down) EndDrag();
+        if (Swallow) break;
       }
+      if (Dragging) break;
       uint32_t Msg;
       switch (E.button.button) {
         case SDL_BUTTON_LEFT: Msg = Down ? WM_LBUTTONDOWN : WM_LBUTTONUP; break;
