@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "skinbuilder/Palette.h"
 
@@ -375,7 +376,48 @@ Image DrawPiecePreview(const Board& B, const PieceType& T) {
   return img;
 }
 
-Image DrawBoardPreview(const Image& BoardArt, const Layout& L, const Board& B, int W, int H) {
+namespace {
+
+// The game's blend at 32 bits: the brightness table decides how strongly each channel takes the tint.
+void PaintTinted(Image& Dst, const Image& Src, int X, int Y, uint32_t TintRgb, int Amount, double Opacity = 1) {
+  Image tinted(Src.Width(), Src.Height());
+  tinted.Paint(Src, 0, 0);
+  tinted.Flush();
+  if (Amount > 0) {
+    int t[3] = {static_cast<int>(TintRgb & 0xFF), static_cast<int>((TintRgb >> 8) & 0xFF),
+                static_cast<int>((TintRgb >> 16) & 0xFF)};
+    for (int y = 0; y < tinted.Height(); ++y) {
+      uint32_t* row = tinted.Row(y);
+      for (int x = 0; x < tinted.Width(); ++x) {
+        uint32_t p = row[x], a = p >> 24;
+        if (!a) continue;
+        uint32_t out = a << 24;
+        for (int ch = 0; ch < 3; ++ch) {
+          int s = static_cast<int>(((p >> (ch * 8)) & 0xFF) * 255 / a);
+          int table = static_cast<int>(std::sqrt(255.0 * s));
+          int k = 255 - table * Amount / 256;
+          int v = t[ch] + (s - t[ch]) * k / 256;
+          out |= static_cast<uint32_t>(std::clamp(v, 0, 255) * static_cast<int>(a) / 255) << (ch * 8);
+        }
+        row[x] = out;
+      }
+    }
+    tinted.MarkDirty();
+  }
+  Dst.Paint(tinted, X, Y, Opacity);
+}
+
+std::string PortsName(std::vector<int> Ports) {
+  std::sort(Ports.begin(), Ports.end());
+  Ports.erase(std::unique(Ports.begin(), Ports.end()), Ports.end());
+  std::string s;
+  for (int p : Ports) s += static_cast<char>('0' + p);
+  return s;
+}
+
+} // namespace
+
+Image DrawScene(const Image& BoardArt, const Layout& L, const Board& B) {
   Image frame(800, 600, true);
   frame.Paint(BoardArt, 0, 0);
   Image under = DrawUnderFrag(B);
@@ -384,15 +426,88 @@ Image DrawBoardPreview(const Image& BoardArt, const Layout& L, const Board& B, i
     Pt a = B.Anchor(static_cast<int>(i));
     frame.Paint(under, o.X + a.X, o.Y + a.Y);
   }
-  // A handful of pieces in a fixed, pleasing scatter.
-  uint32_t seed = 2024;
-  for (int k = 0; k < 22; ++k) {
-    int cell = static_cast<int>(NextRand(seed) % B.Cells.size());
-    int type = 1 + static_cast<int>(NextRand(seed) % (B.Types.size() - 1));
-    Pt a = B.Anchor(cell);
-    Image piece = DrawPiece(B, B.Types[type]);
-    frame.Paint(piece, o.X + a.X, o.Y + a.Y);
+  // Ports of each occupied cell; chains are walked through the connects so their ports match.
+  std::vector<std::vector<int>> ports(B.Cells.size());
+  std::vector<int> colour(B.Cells.size(), 0);
+  std::vector<bool> used(B.Cells.size(), false);
+  auto neighbours = [&](int C) {
+    std::vector<std::pair<int, std::pair<int, int>>> out;  // (cell, (my port, its port))
+    for (const Connect& k : B.Connects) {
+      if (k.Frag1 == C) out.push_back({k.Frag2, {k.Port1, k.Port2}});
+      if (k.Frag2 == C) out.push_back({k.Frag1, {k.Port2, k.Port1}});
+    }
+    return out;
+  };
+  uint32_t seed = L.SquareCells ? 99 : 7;
+  int n = static_cast<int>(B.Cells.size());
+  const int starts[3] = {n / 4 + 2, n / 2 + 3, 3 * n / 4 + 1};
+  const int lengths[3] = {6, 4, 2};
+  for (int chain = 0; chain < 3; ++chain) {
+    int c = starts[chain];
+    used[c] = true;
+    colour[c] = chain + 1;
+    for (int step = 1; step < lengths[chain]; ++step) {
+      auto nb = neighbours(c);
+      std::vector<std::pair<int, std::pair<int, int>>> free;
+      for (auto& e : nb)
+        if (!used[e.first]) free.push_back(e);
+      if (free.empty()) break;
+      auto pick = free[NextRand(seed) % free.size()];
+      ports[c].push_back(pick.second.first);
+      ports[pick.first].push_back(pick.second.second);
+      c = pick.first;
+      used[c] = true;
+      colour[c] = chain + 1;
+    }
   }
+  // Lone pieces with ports facing away from their neighbours' pieces.
+  for (int k = 0; k < 9; ++k) {
+    int c = static_cast<int>(NextRand(seed) % B.Cells.size());
+    bool near = used[c];
+    for (auto& e : neighbours(c)) near = near || used[e.first];
+    if (near) continue;
+    used[c] = true;
+    ports[c].push_back(1 + static_cast<int>(NextRand(seed) % B.PortCount));
+    if (k % 2) ports[c].push_back(1 + static_cast<int>(NextRand(seed) % B.PortCount));
+  }
+  // Lights on free cells facing an offered port.
+  std::vector<std::shared_ptr<Image>> lights(B.PortCount + 1);
+  for (size_t c = 0; c < B.Cells.size(); ++c) {
+    if (used[c]) continue;
+    for (auto& e : neighbours(static_cast<int>(c))) {
+      if (!used[e.first]) continue;
+      const auto& p = ports[e.first];
+      if (std::find(p.begin(), p.end(), e.second.second) == p.end()) continue;
+      int port = e.second.first;
+      if (!lights[port]) lights[port] = std::make_shared<Image>(DrawLight(B, port, false));
+      Pt a = B.Anchor(static_cast<int>(c));
+      frame.Paint(*lights[port], o.X + a.X, o.Y + a.Y);
+    }
+  }
+  // Link colours of the game's table (lime, aqua, yellow), tint growing with the link's size.
+  const uint32_t tints[4] = {0, 0x00FF00, 0xFFFF00, 0x00FFFF};
+  const int amounts[4] = {0, 60, 20, 0};
+  for (size_t c = 0; c < B.Cells.size(); ++c) {
+    if (!used[c]) continue;
+    std::string name = PortsName(ports[c]);
+    auto t = std::find_if(B.Types.begin(), B.Types.end(), [&](const PieceType& pt) { return pt.Name == name; });
+    if (t == B.Types.end()) continue;
+    Pt a = B.Anchor(static_cast<int>(c));
+    PaintTinted(frame, DrawPiece(B, *t), o.X + a.X, o.Y + a.Y, tints[colour[c]], amounts[colour[c]]);
+  }
+  // Three planned births, half transparent.
+  for (int k = 0; k < 3; ++k) {
+    int c = static_cast<int>(NextRand(seed) % B.Cells.size());
+    if (used[c]) continue;
+    const PieceType& t = B.Types[1 + NextRand(seed) % (B.Types.size() - 1)];
+    Pt a = B.Anchor(c);
+    frame.Paint(DrawPiecePreview(B, t), o.X + a.X + 10, o.Y + a.Y + 10, 128 / 255.0);
+  }
+  return frame;
+}
+
+Image DrawBoardPreview(const Image& BoardArt, const Layout& L, const Board& B, int W, int H) {
+  Image frame = DrawScene(BoardArt, L, B);
   Image img(W, H, true);
   cairo_t* c = img.Cr();
   cairo_scale(c, static_cast<double>(W) / 800, static_cast<double>(H) / 600);

@@ -35,7 +35,10 @@ Image DrawUnderFrag(const Board& B);
 Image DrawLight(const Board& B, int Port, bool Refused);
 Image DrawPiece(const Board& B, const PieceType& T);
 Image DrawPiecePreview(const Board& B, const PieceType& T);
-// The board as a player would see it, a few pieces placed, scaled to W x H.
+// The full-screen frame as a player would see it: cells, two tinted links, lone pieces, port
+// lights and planned births, blended the way the game blends them at 32 bits per pixel.
+Image DrawScene(const Image& BoardArt, const Layout& L, const Board& B);
+// The scene scaled to W x H.
 Image DrawBoardPreview(const Image& BoardArt, const Layout& L, const Board& B, int W, int H);
 
 Image DrawMouseCursor();

@@ -58,11 +58,16 @@ Image ContactSheet(Faces& F, const std::vector<const Pack*>& Packs) {
   };
   std::vector<Placed> placed;
   std::vector<std::pair<std::string, int>> headers;
+  std::vector<std::pair<const Image*, int>> scenes;
   int y = Gap;
   for (const Pack* p : Packs) {
     headers.push_back({p->FileName, y});
     y += 34;
     int x = Gap, rowH = 0;
+    if (p->Scene) {
+      scenes.push_back({p->Scene.get(), y});
+      y += p->Scene->Height() + Gap;
+    }
     for (const PackImage& i : p->Images) {
       Tile t = Measure(i);
       int tw = std::max(t.W, 90), th = t.H + LabelHeight;
@@ -86,6 +91,7 @@ Image ContactSheet(Faces& F, const std::vector<const Pack*>& Packs) {
     SetColor(c, palette::Gold);
     cairo_fill(c);
   }
+  for (auto& [scene, sy] : scenes) sheet.Paint(*scene, (SheetWidth - scene->Width()) / 2.0, sy);
   for (const Placed& pl : placed) {
     const Image& img = *pl.T.Img->Img;
     Checker(c, pl.X, pl.Y, pl.T.W, pl.T.H);

@@ -177,6 +177,7 @@ Pack BuildPack(const PackPlan& PlanIn, Faces& F, const std::string& SkinRoot, co
     if (!pack.Has(small)) pack.AddImage(small, DrawPiecePreview(b, t));
   }
   if (!c.Preview.empty()) pack.AddImage(c.Preview, DrawBoardPreview(boardArt, plan.Frame, b, 160, 120));
+  pack.Scene = std::make_shared<Image>(DrawScene(boardArt, plan.Frame, b));
   return pack;
 }
 

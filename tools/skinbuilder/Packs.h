@@ -24,6 +24,7 @@ public:
   std::string FileName;
   std::vector<packwriter::Entry> Entries;
   std::vector<PackImage> Images;
+  std::shared_ptr<Image> Scene;  // a composed frame for the contact sheet; not an entry
 
   bool Has(const std::string& Entry) const;
   void AddText(const std::string& Entry, std::string Text);
