@@ -42,4 +42,6 @@ public:
   uint16_t Label = 0, Version = 0, Count = 0, CountCheck = 0;
   std::vector<TDirEntry> Dir;
   std::vector<TMemFile> Files;
+  // The header or directory error the constructor caught; empty when the pack opened cleanly.
+  std::string OpenError;
 };

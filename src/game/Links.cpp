@@ -1,0 +1,304 @@
+// Links of matching facing ports and the port lights.
+#include "game/Links.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "game/Log.h"
+#include "game/State.h"
+
+namespace {
+
+// One end of a connect record seen from its own cell.
+struct TEnd {
+  int32_t Port;
+  int32_t Partner;
+  int32_t PartnerPort;
+};
+
+// The end of record R on cell Frag (E 0 end 1, E 1 end 2); false when that end is elsewhere.
+bool EndAt(size_t R, int E, int32_t Frag, TEnd& Out) {
+  const TConnect& C = Connects[R];
+  if (E == 0) {
+    if (C.Frag1 != Frag) return false;
+    Out = {C.Port1, C.Frag2, C.Port2};
+  } else {
+    if (C.Frag2 != Frag) return false;
+    Out = {C.Port2, C.Frag1, C.Port1};
+  }
+  return true;
+}
+
+int32_t OccupiedIndex(int32_t Frag) { return IndexOfInteger(Level.OccupiedFrags, Frag); }
+
+int32_t TypeAt(int32_t Index) { return Level.OccupiedTypes[Index]; }
+
+bool HasPort(int32_t Type, int32_t Port) { return FishkaTypeHasPort(Type, std::to_string(Port)); }
+
+int32_t SizeOfLink(int32_t Id) {
+  return Id >= 0 && Id < static_cast<int32_t>(Level.LinkSizes.size()) ? Level.LinkSizes[Id] : 0;
+}
+
+int32_t ColorOfLink(int32_t Id) {
+  return Id >= 0 && Id < static_cast<int32_t>(Level.LinkColors.size()) ? Level.LinkColors[Id] : 0;
+}
+
+void SetLinkColor(int32_t Id, int32_t Color) {
+  if (Id < 0) return;
+  if (Id >= static_cast<int32_t>(Level.LinkColors.size())) Level.LinkColors.resize(Id + 1, 0);
+  Level.LinkColors[Id] = Color;
+}
+
+// True when the partner of the end is occupied by a piece offering the partner port; gives its index.
+bool PartnerMatches(const TEnd& End, int32_t& PartnerIndex) {
+  PartnerIndex = OccupiedIndex(End.Partner);
+  return PartnerIndex != -1 && HasPort(TypeAt(PartnerIndex), End.PartnerPort);
+}
+
+} // namespace
+
+int32_t LinkTableSize() { return std::max<int32_t>(160, static_cast<int32_t>(Frags.size()) + 1); }
+
+bool FishkaTypeHasPort(int32_t FishkaType, const std::string& PortText) {
+  if (FishkaType < 0 || FishkaType >= static_cast<int32_t>(CompFishkaTypes.size())) return false;
+  return CompFishkaTypes[FishkaType].Name.find(PortText) != std::string::npos;
+}
+
+int32_t NewLinkId() {
+  int32_t Id = 1;
+  while (ContainsInteger(Id, Level.OccupiedLinks)) ++Id;
+  return Id;
+}
+
+/* Depth-first with an explicit stack, so a long link cannot exhaust the call stack; each frame
+   resumes its scan of the connect table where the recursive walk would. */
+void FloodLink(int32_t Frag, int32_t Id) {
+  struct TFrame {
+    int32_t Frag, Index;
+    size_t Record;
+    int End;
+  };
+  const int32_t Start = OccupiedIndex(Frag);
+  if (Start == -1) return;
+  Level.OccupiedLinks[Start] = Id;
+  std::vector<TFrame> Stack{{Frag, Start, 0, 0}};
+  while (!Stack.empty()) {
+    TFrame& F = Stack.back();
+    if (F.Record >= Connects.size()) {
+      Stack.pop_back();
+      continue;
+    }
+    TEnd End;
+    const bool At = EndAt(F.Record, F.End, F.Frag, End);
+    if (++F.End == 2) {
+      F.End = 0;
+      ++F.Record;
+    }
+    int32_t P;
+    if (!At || !HasPort(TypeAt(F.Index), End.Port) || !PartnerMatches(End, P)) continue;
+    if (Level.OccupiedLinks[P] == Id) continue;
+    Level.OccupiedLinks[P] = Id;
+    Stack.push_back({End.Partner, P, 0, 0});
+  }
+}
+
+void AttachFishka(int32_t Frag, int32_t FishkaType) {
+  int32_t Best = -1, BestSize = -1;
+  TEnd End;
+  for (size_t R = 0; R < Connects.size(); ++R)
+    for (int E = 0; E < 2; ++E) {
+      int32_t P;
+      if (!EndAt(R, E, Frag, End) || !HasPort(FishkaType, End.Port) || !PartnerMatches(End, P)) continue;
+      const int32_t L = Level.OccupiedLinks[P];
+      if (SizeOfLink(L) > BestSize) {  // strictly: of equal links the first met wins
+        Best = L;
+        BestSize = SizeOfLink(L);
+      }
+    }
+  AddInteger(Level.OccupiedFrags, Frag);
+  AddInteger(Level.OccupiedTypes, FishkaType);
+  AddInteger(Level.OccupiedLinks, -1);
+  if (Best == -1) {
+    const int32_t Id = NewLinkId();
+    FloodLink(Frag, Id);
+    RecountLinks();
+    Level.LinkColors.resize(Level.LinkSizes.size(), 0);
+    SetLinkColor(Id, ChooseLinkColor(Id));
+  } else {
+    for (int32_t& L : Level.OccupiedLinks)
+      if (L == Best) L = -1;
+    FloodLink(Frag, Best);
+    RecountLinks();
+  }
+}
+
+void DetachHeldFishka() {
+  const int32_t H = HeldFishka;
+  if (H < 0 || H >= static_cast<int32_t>(Fishkas.size())) return;
+  const int32_t C = FragAtPoint({Wrap16(Fishkas[H].X), Wrap16(Fishkas[H].Y)});
+  const int32_t Index = OccupiedIndex(C);
+  // A piece standing on no occupied cell (a damaged board) only leaves the occupancy lists.
+  if (Index == -1) {
+    TakeFishka(H);
+    RecountLinks();
+    return;
+  }
+  const int32_t L = Level.OccupiedLinks[Index];
+  const int32_t OldColor = ColorOfLink(L);
+  if (SizeOfLink(L) < 2) {
+    SetLinkColor(L, 0);
+    TakeFishka(H);
+    RecountLinks();
+    return;
+  }
+  const int32_t Type = TypeAt(Index);
+  TIntegers Neighbours;
+  TEnd End;
+  for (size_t R = 0; R < Connects.size(); ++R)
+    for (int E = 0; E < 2; ++E) {
+      int32_t P;
+      if (EndAt(R, E, C, End) && HasPort(Type, End.Port) && PartnerMatches(End, P)) Neighbours.push_back(End.Partner);
+    }
+  if (Neighbours.size() < 2) {
+    TakeFishka(H);
+    RecountLinks();
+    return;
+  }
+  for (int32_t& Link : Level.OccupiedLinks)
+    if (Link == L) Link = -1;
+  TakeFishka(H);
+  TIntegers Parts;
+  for (int32_t N : Neighbours) {
+    const int32_t P = OccupiedIndex(N);
+    if (P == -1 || Level.OccupiedLinks[P] != -1) continue;
+    const int32_t Id = NewLinkId();
+    FloodLink(N, Id);
+    Parts.push_back(Id);
+  }
+  if (Parts.size() >= 2) {
+    RecountLinks();
+    size_t Largest = 0;
+    for (size_t K = 1; K < Parts.size(); ++K)
+      if (SizeOfLink(Parts[K]) > SizeOfLink(Parts[Largest])) Largest = K;
+    SetLinkColor(Parts[Largest], OldColor);
+    for (size_t K = 0; K < Parts.size(); ++K)
+      if (K != Largest) SetLinkColor(Parts[K], ChooseLinkColor(Parts[K]));
+  } else if (Parts.size() == 1) {
+    SetLinkColor(Parts[0], OldColor);
+  }
+  RecountLinks();
+}
+
+void RecountLinks() {
+  Level.LinkSizes.assign(LinkTableSize(), 0);
+  for (int32_t L : Level.OccupiedLinks)
+    if (L >= 0 && L < static_cast<int32_t>(Level.LinkSizes.size())) ++Level.LinkSizes[L];
+  for (size_t I = 0; I < Fishkas.size(); ++I) {
+    if (static_cast<int32_t>(I) == HeldFishka) continue;
+    const int32_t Index = OccupiedIndex(FragAtPoint({Wrap16(Fishkas[I].X), Wrap16(Fishkas[I].Y)}));
+    // A piece found on no occupied cell shows no link.
+    Fishkas[I].Link = Index == -1 ? 0 : Level.OccupiedLinks[Index];
+  }
+}
+
+int32_t ChooseLinkColor(int32_t Id) {
+  int32_t Usage[8] = {10000, 0, 0, 0, 0, 0, 0, 0};
+  for (size_t K = 1; K < Level.LinkColors.size(); ++K) {
+    const int32_t Color = Level.LinkColors[K];
+    if (Color >= 1 && Color <= 7) Usage[Color] += SizeOfLink(static_cast<int32_t>(K));
+  }
+  const int32_t Own = ColorOfLink(Id);
+  if (Own >= 0 && Own <= 7) Usage[Own] -= 1;
+  int32_t Result = 0;
+  for (int32_t K = 1; K < 8; ++K)
+    if (Usage[K] < Usage[Result]) Result = K;
+  return Result;
+}
+
+/* Depth-first with an explicit stack in the order of the recursive test: a call through a record
+   either answers at once (free cell, missing port, cell already visited) or opens a frame whose
+   scan goes on where it stopped; the first false ends the whole test. */
+bool IsLinkClosed(int32_t Frag, const std::string& Port) {
+  struct TFrame {
+    int32_t Frag, Type;
+    size_t Record;
+    int End;
+  };
+  std::vector<TFrame> Stack;
+  // Enters a call: false ends the test, true with no frame pushed is an answered call.
+  auto Enter = [&Stack](int32_t C, const std::string& P) {
+    const int32_t Index = OccupiedIndex(C);
+    if (Index == -1) return false;
+    const int32_t T = TypeAt(Index);
+    if (!P.empty()) {
+      if (ContainsInteger(C, ClosedFrags)) return FishkaTypeHasPort(T, P);
+      if (!FishkaTypeHasPort(T, P)) return false;
+    }
+    AddInteger(ClosedFrags, C);
+    Stack.push_back({C, T, 0, 0});
+    return true;
+  };
+  if (!Enter(Frag, Port)) return false;
+  while (!Stack.empty()) {
+    TFrame& F = Stack.back();
+    if (F.Record >= Connects.size()) {
+      Stack.pop_back();
+      continue;
+    }
+    TEnd End;
+    const bool At = EndAt(F.Record, F.End, F.Frag, End);
+    if (++F.End == 2) {
+      F.End = 0;
+      ++F.Record;
+    }
+    if (!At || !HasPort(F.Type, End.Port)) continue;
+    if (!Enter(End.Partner, std::to_string(End.PartnerPort))) return false;
+  }
+  return true;
+}
+
+void ComputeLights() {
+  Level.Lights.clear();
+  TEnd End;
+  for (size_t C = 0; C < Frags.size(); ++C) {
+    const int32_t Frag = static_cast<int32_t>(C);
+    const int32_t Own = OccupiedIndex(Frag);
+    for (size_t R = 0; R < Connects.size(); ++R)
+      for (int E = 0; E < 2; ++E) {
+        int32_t P;
+        if (!EndAt(R, E, Frag, End) || !PartnerMatches(End, P)) continue;
+        const uint8_t PortNo = static_cast<uint8_t>(End.Port);
+        if (Own == -1)
+          Level.Lights.push_back({Frag, PortNo, Level.OccupiedLinks[P], 0});
+        else if (!HasPort(TypeAt(Own), End.Port))
+          Level.Lights.push_back({Frag, PortNo, Level.OccupiedLinks[P], 1});
+      }
+  }
+}
+
+void TakeFishka(int32_t Fishka) {
+  if (Fishka < 0 || Fishka >= static_cast<int32_t>(Fishkas.size())) return;
+  const TFishka& F = Fishkas[Fishka];
+  if (F.FishkaType >= CompFishkaTypes.size()) return;
+  const TComplexFishkaType& T = CompFishkaTypes[F.FishkaType];
+  const int32_t Count = std::clamp(T.PartCount, 0, 16);
+  for (int32_t K = 0; K < Count; ++K) {
+    const TBoardPoint V = FirstVertex(T.Parts[K].Frag);
+    const int32_t C = FragAtPoint({Wrap16(F.X + V.X - 5), Wrap16(F.Y + V.Y)});
+    if (C == -1) {
+      AppendLogLine("debug.log", "Error in TakeFishka", "");
+      return;
+    }
+    const int32_t Index = OccupiedIndex(C);
+    if (Index != -1) {
+      DeleteInteger(Index, Level.OccupiedFrags);
+      DeleteInteger(Index, Level.OccupiedTypes);
+      DeleteInteger(Index, Level.OccupiedLinks);
+    }
+  }
+}
+
+void DeleteFishka(int32_t Fishka) {
+  if (Fishka < 0 || Fishka >= static_cast<int32_t>(Fishkas.size())) return;
+  Fishkas.erase(Fishkas.begin() + Fishka);
+}

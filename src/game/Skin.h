@@ -1,0 +1,22 @@
+// Reading a board pack's skin description (InfoCard.xml) with its board tables, and loading the skin's images.
+#pragma once
+#include <memory>
+#include <string>
+
+class TFileFolder;
+
+// ---- The open packs: the generic pack and the current board pack ----
+
+extern std::unique_ptr<TFileFolder> GenericPack;
+extern std::unique_ptr<TFileFolder> BoardPack;
+// The program's folder, with a trailing slash; PNG entries are decoded through a file there.
+extern std::string ProgramDir;
+
+// Reads InfoCard.xml of Pack: the board tables, piece types, weights, scores, bonus rules, images and
+// scripts. Raises "Cannot load file (wrong file name)" for a missing entry and the integer error for a bad number.
+void LoadInfoCard(TFileFolder& Pack);
+// Creates one engine surface per image-list entry that one of the packs holds, board pack first.
+void LoadSkinImages(TFileFolder& Board, TFileFolder& Generic);
+
+// The pack to read a script, font or sound entry from: Pack when it holds it, else GenericPack, else none.
+TFileFolder* PackHolding(TFileFolder& Pack, const std::string& EntryName);

@@ -1,0 +1,32 @@
+// Test-only stand-ins for the calls the rules make into the board drawing, the window stack and the demonstration.
+#include "GameFixture.h"
+
+#include "game/BoardDrawing.h"
+#include "game/Demo.h"
+#include "game/Moves.h"
+#include "game/State.h"
+#include "game/WindowStack.h"
+#include "platform/image/JpegImage.h"
+#include "platform/image/PngImage.h"
+#include "platform/vcl/AtomicFile.h"
+
+TCalls Calls;
+
+void DrawBoard() { ++Calls.Draws; }
+
+void OpenWindow(const std::string& Name, int32_t) { Calls.Windows.push_back(Name); }
+
+void StopDemo() {
+  DemoPlaying = false;
+  NewGame();
+}
+
+// The image readers record what they were given and decode nothing.
+void image::TPngImage::LoadFromFile(const std::string& Path) {
+  std::string Bytes;
+  vcl::ReadWholeFile(Path, Bytes);
+  Calls.Images.push_back("png " + Bytes);
+  throw image::EPngFileNotFound(Path);
+}
+
+void image::TJpegImage::LoadFromStream(vcl::TMemoryStream& Stream) { Calls.Images.push_back("jpg " + Stream.AsString()); }
