@@ -173,11 +173,13 @@ Pack BuildPack(const PackPlan& PlanIn, Faces& F, const std::string& SkinRoot, co
     const PieceType& t = b.Types[i];
     std::string own = (t.Name + t.ImageSuffix).substr(0, 37) + ".png";
     std::string small = ("s" + t.Name + t.ImageSuffix).substr(0, 38) + ".png";
-    if (!pack.Has(own)) pack.AddImage(own, DrawPiece(b, t));
-    if (!pack.Has(small)) pack.AddImage(small, DrawPiecePreview(b, t));
+    Image piece = DrawPiece(b, t);
+    Image preview = PiecePreview(b, piece);
+    if (!pack.Has(own)) pack.AddImage(own, std::move(piece));
+    if (!pack.Has(small)) pack.AddImage(small, std::move(preview));
   }
-  if (!c.Preview.empty()) pack.AddImage(c.Preview, DrawBoardPreview(boardArt, plan.Frame, b, 160, 120));
   pack.Scene = std::make_shared<Image>(DrawScene(boardArt, plan.Frame, b));
+  if (!c.Preview.empty()) pack.AddImage(c.Preview, ScaledCopy(*pack.Scene, 160, 120));
   return pack;
 }
 
