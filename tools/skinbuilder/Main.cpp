@@ -11,7 +11,7 @@
 
 namespace {
 void Usage() {
-  std::cerr << "usage: skinbuilder --skin DIR --fonts DIR --out DIR [--sheet FILE.png] [--images DIR]\n";
+  std::cerr << "usage: skinbuilder --skin DIR --fonts DIR [--out DIR] [--sheet FILE.png] [--images DIR]\n";
 }
 } // namespace
 
@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (skinDir.empty() || fontDir.empty() || (outDir.empty() && sheet.empty())) {
+  if (skinDir.empty() || fontDir.empty() || (outDir.empty() && sheet.empty() && imagesDir.empty())) {
     Usage();
     return 2;
   }
@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
             std::filesystem::create_directories(dir);
             for (const skin::PackImage& i : p->Images)
               cairo_surface_write_to_png(i.Img->Surface(), (dir + "/" + i.Entry + ".png").c_str());
+            cairo_surface_write_to_png(p->Scene->Surface(), (dir + "/scene.png").c_str());
           }
         }
         if (!sheet.empty()) {
