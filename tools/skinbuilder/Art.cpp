@@ -802,7 +802,7 @@ Image DrawBanner(Faces& F, const std::string& Text, int W, int H, double Size, R
   {
     Image glow(W, H);
     text(glow.Cr());
-    SetColor(glow.Cr(), Top, 1);
+    SetColor(glow.Cr(), Bottom, 1);
     cairo_set_line_width(glow.Cr(), 6);
     cairo_stroke_preserve(glow.Cr());
     cairo_fill(glow.Cr());
@@ -815,7 +815,7 @@ Image DrawBanner(Faces& F, const std::string& Text, int W, int H, double Size, R
   cairo_set_line_join(c, CAIRO_LINE_JOIN_ROUND);
   cairo_stroke(c);
   text(c);
-  LinearV(c, base - Size * 0.75, base, White, 1, Mix(Top, Bottom, 0.5), 1);
+  LinearV(c, base - Size * 0.75, base, Top, 1, Bottom, 1);
   cairo_fill(c);
   return img;
 }

@@ -107,10 +107,10 @@ const std::map<std::string, ArtFn>& SharedArt() {
       {"Arrow", [](Faces&) { return DrawTurnArrow(false); }},
       {"ArrowBack", [](Faces&) { return DrawTurnArrow(true); }},
       {"Flash", [](Faces&) { return DrawFlashStrip(8, 56, 56); }},
-      {"GameOverText", [](Faces& f) { return DrawBanner(f, "Game over", 360, 80, 46, Gold, Ember); }},
-      {"BonusText", [](Faces& f) { return DrawBanner(f, "Bonus!", 200, 48, 28, Gold, GoldLight); }},
-      {"SuperBonusText", [](Faces& f) { return DrawBanner(f, "Super bonus!", 260, 52, 28, Ice, Gold); }},
-      {"MegaBonusText", [](Faces& f) { return DrawBanner(f, "Mega bonus!", 300, 60, 34, Ember, Gold); }},
+      {"GameOverText", [](Faces& f) { return DrawBanner(f, "Game over", 360, 80, 46, GoldLight, Hex(0xFF7A45)); }},
+      {"BonusText", [](Faces& f) { return DrawBanner(f, "Bonus!", 200, 48, 28, White, Gold); }},
+      {"SuperBonusText", [](Faces& f) { return DrawBanner(f, "Super bonus!", 260, 52, 28, White, Ice); }},
+      {"MegaBonusText", [](Faces& f) { return DrawBanner(f, "Mega bonus!", 300, 60, 34, GoldLight, Ember); }},
   };
   return art;
 }
