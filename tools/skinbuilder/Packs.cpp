@@ -151,6 +151,8 @@ Pack BuildPack(const PackPlan& PlanIn, Faces& F, const std::string& SkinRoot, co
     for (GlyphStrip& s : strips) pack.AddImage(s.Spec.Entry, std::move(s.Strip));
   }
 
+  for (const ImageTag& t : c.Images)
+    if (!t.NameFirst) throw std::runtime_error(plan.FileName + ": <Image " + t.FileName + ">: write name before filename");
   Image boardArt = DrawBoard(F, plan.Frame, b);
   for (const ImageTag& t : c.Images) {
     if (pack.Has(t.FileName)) continue;
