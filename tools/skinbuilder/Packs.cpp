@@ -74,6 +74,7 @@ namespace {
 std::optional<Image> BoardArt(const PackPlan& Plan, const std::string& Surface) {
   const Board& b = Plan.Geometry;
   if (Surface == "UnderFrag") return DrawUnderFrag(b);
+  if (Surface == "DemoShadow") return DrawDemoShadow(b.Extent().X, b.Extent().Y);
   for (int p = 1; p <= b.PortCount; ++p) {
     if (Surface == "Light" + std::to_string(p)) return DrawLight(b, p, false);
     if (Surface == "Light" + std::to_string(p) + "er") return DrawLight(b, p, true);
@@ -94,7 +95,6 @@ const std::map<std::string, ArtFn>& SharedArt() {
       {"MousePicture", [](Faces&) { return DrawMousePicture(0); }},
       {"MousePictureLeft", [](Faces&) { return DrawMousePicture(1); }},
       {"MousePictureRight", [](Faces&) { return DrawMousePicture(2); }},
-      {"DemoShadow", [](Faces&) { return DrawDemoShadow(480, 480); }},
       {"DemoShadowRect", [](Faces&) { return DrawDemoShadowRect(); }},
       {"RadioButton", [](Faces&) { return DrawRadioButton(false); }},
       {"RadioButtonChecked", [](Faces&) { return DrawRadioButton(true); }},
