@@ -1,0 +1,103 @@
+// The SDL2 presenter: a streaming texture in the frame's own pixel format.
+#include "platform/app/SdlDisplay.h"
+
+#include "platform/app/SdlBackend.h"
+
+namespace app {
+
+namespace {
+
+uint32_t SdlFormatOf(uint32_t BitsPerPixel) {
+  switch (BitsPerPixel) {
+    case 16: return SDL_PIXELFORMAT_RGB565;
+    case 24: return SDL_PIXELFORMAT_BGR24;  // bytes blue, green, red
+    case 32: return SDL_PIXELFORMAT_RGB888;  // bytes blue, green, red, unused
+    default: return SDL_PIXELFORMAT_UNKNOWN;
+  }
+}
+
+class TSdlDisplay : public ddraw::IDisplayBackend {
+public:
+  explicit TSdlDisplay(std::shared_ptr<TSdlAppBackend> B) : Backend(std::move(B)) {}
+  ~TSdlDisplay() override { DropTexture(); }
+
+  // The desktop is taken as 32 bits whatever the X server's visual.
+  uint32_t DesktopBitsPerPixel() override { return 32; }
+
+  ddraw::HRESULT SetExclusive(ddraw::HWND, bool FullScreen) override {
+    if (!Backend->SdlWindow) return ddraw::DDERR_GENERIC;
+    if (FullScreen)
+      Backend->EnterFullScreen();
+    else
+      Backend->LeaveFullScreen();
+    return ddraw::DD_OK;
+  }
+
+  ddraw::HRESULT SetDisplayMode(uint32_t Width, uint32_t Height, uint32_t BitsPerPixel) override {
+    if (SdlFormatOf(BitsPerPixel) == SDL_PIXELFORMAT_UNKNOWN || Width == 0 || Height == 0 || Width > 16384 ||
+        Height > 16384)
+      return ddraw::DDERR_UNSUPPORTEDMODE;
+    if (!Backend->FullScreen()) return ddraw::DDERR_NOEXCLUSIVEMODE;
+    if (!Backend->SetFullScreenMode(static_cast<int32_t>(Width), static_cast<int32_t>(Height)))
+      return ddraw::DDERR_UNSUPPORTEDMODE;
+    return ddraw::DD_OK;
+  }
+
+  void RestoreDisplayMode() override { Backend->LeaveFullScreen(); }
+
+  void Present(const uint8_t* Pixels, int32_t Width, int32_t Height, int32_t Pitch, uint32_t BitsPerPixel,
+               int32_t DestX, int32_t DestY) override {
+    SDL_Renderer* R = Backend->Renderer;
+    uint32_t Format = SdlFormatOf(BitsPerPixel);
+    if (!R || !Pixels || Width <= 0 || Height <= 0 || Format == SDL_PIXELFORMAT_UNKNOWN) return;
+    if (!Texture || Format != TexFormat || Width != TexW || Height != TexH ||
+        Backend->RendererGeneration != TexGeneration) {
+      DropTexture();
+      Texture = SDL_CreateTexture(R, Format, SDL_TEXTUREACCESS_STREAMING, Width, Height);
+      if (!Texture) return;
+      TexFormat = Format;
+      TexW = Width;
+      TexH = Height;
+      TexGeneration = Backend->RendererGeneration;
+    }
+    if (SDL_UpdateTexture(Texture, nullptr, Pixels, Pitch) != 0) return;
+    SDL_Rect Dest{0, 0, Width, Height};
+    if (!Backend->FullScreen()) {
+      // Screen coordinates to the window's own.
+      int WX = 0, WY = 0;
+      SDL_GetWindowPosition(Backend->SdlWindow, &WX, &WY);
+      Dest.x = DestX - WX;
+      Dest.y = DestY - WY;
+    }
+    SDL_SetRenderDrawColor(R, 0, 0, 0, 255);
+    SDL_RenderClear(R);
+    SDL_RenderCopy(R, Texture, nullptr, &Dest);
+    SDL_RenderPresent(R);
+  }
+
+  // The error box shows over the window by itself.
+  void FlipToGDISurface() override {}
+
+private:
+  // A renderer takes its textures with it when it goes.
+  void DropTexture() {
+    if (Texture && Backend->RendererGeneration == TexGeneration) SDL_DestroyTexture(Texture);
+    Texture = nullptr;
+  }
+
+  std::shared_ptr<TSdlAppBackend> Backend;
+  SDL_Texture* Texture = nullptr;
+  uint32_t TexGeneration = 0;
+  uint32_t TexFormat = 0;
+  int32_t TexW = 0, TexH = 0;
+};
+
+} // namespace
+
+std::shared_ptr<ddraw::IDisplayBackend> CreateSdlDisplay(const std::shared_ptr<IAppBackend>& Backend) {
+  auto Sdl = std::dynamic_pointer_cast<TSdlAppBackend>(Backend);
+  if (!Sdl) return nullptr;
+  return std::make_shared<TSdlDisplay>(Sdl);
+}
+
+} // namespace app
