@@ -100,6 +100,13 @@ public:
                        uint32_t BitsPerPixel, int32_t DestX, int32_t DestY) = 0;
   // The desktop's own surface is visible again (full screen left).
   virtual void FlipToGDISurface() = 0;
+  // Screen rectangle of the window's client area, for clipping copies onto the primary
+  // surface; false when the back end cannot tell (nothing is clipped then).
+  virtual bool ClientRect(HWND Window, RECT* Rect) {
+    (void)Window;
+    (void)Rect;
+    return false;
+  }
 };
 
 // The back end that DirectDrawCreateEx binds the new display object to.

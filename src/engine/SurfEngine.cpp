@@ -1,0 +1,57 @@
+// The surface list: binding to the display, adding, finding, removing, creating and opaque copies.
+#include "engine/SurfEngine.h"
+
+TSurfEngine Engine;
+
+void TSurfEngine::Init(ddraw::PDirectDraw NewDDraw, ddraw::PSurface NewTarget, int32_t NewWidth, int32_t NewHeight) {
+  DDraw = std::move(NewDDraw);
+  Target = std::move(NewTarget);
+  Width = NewWidth;
+  Height = NewHeight;
+}
+
+void TSurfEngine::Destroy() {
+  Surfaces.clear();
+  Fonts.clear();
+  DDraw.reset();
+  Target.reset();
+}
+
+void TSurfEngine::AddSurface(TSurface Surface) { Surfaces.push_back(std::move(Surface)); }
+
+int32_t TSurfEngine::IndexOfSurface(const std::string& Name) const {
+  for (size_t i = 0; i < Surfaces.size(); ++i)
+    if (Surfaces[i].Name == Name) return static_cast<int32_t>(i);
+  return -1;
+}
+
+void TSurfEngine::DeleteSurface(const std::string& Name) {
+  const int32_t i = IndexOfSurface(Name);
+  if (i >= 0) Surfaces.erase(Surfaces.begin() + i);
+}
+
+bool TSurfEngine::CreateSurface(const ddraw::PDirectDraw& OnDDraw, ddraw::PSurface& Surface, int32_t W, int32_t H) {
+  Surface.reset();
+  if (!OnDDraw || W <= 0 || H <= 0) return false;
+  ddraw::DDSURFACEDESC2 Desc;
+  Desc.dwFlags = ddraw::DDSD_CAPS | ddraw::DDSD_HEIGHT | ddraw::DDSD_WIDTH;
+  Desc.ddsCaps.dwCaps = ddraw::DDSCAPS_SYSTEMMEMORY;
+  Desc.dwWidth = static_cast<uint32_t>(W);
+  Desc.dwHeight = static_cast<uint32_t>(H);
+  ddraw::PSurface New;
+  if (ddraw::Failed(OnDDraw->CreateSurface(&Desc, &New, nullptr)) || !New) return false;
+  Surface = std::move(New);
+  return true;
+}
+
+void TSurfEngine::DrawOpaque(const std::string& Source, const std::string& Dest, int32_t X, int32_t Y,
+                             const TRect* SrcRect, uint32_t Flags) {
+  const int32_t s = IndexOfSurface(Source);
+  if (s < 0) return;
+  const int32_t d = IndexOfSurface(Dest);
+  if (d < 0) return;
+  if (!Surfaces[s].Surface || !Surfaces[d].Surface) return;
+  ddraw::RECT R;
+  if (SrcRect) R = ddraw::RECT{SrcRect->Left, SrcRect->Top, SrcRect->Right, SrcRect->Bottom};
+  Surfaces[d].Surface->BltFast(X, Y, Surfaces[s].Surface.get(), SrcRect ? &R : nullptr, Flags);
+}
