@@ -1,3 +1,6 @@
+# The repository root, also when a separate project (fuzz/) includes this file.
+get_filename_component(MORVA_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
+
 # Each folder's sources are globbed so that new files need no CMake edit.
 function(morva_sources out_var)
   set(files)
@@ -17,5 +20,5 @@ function(morva_library name)
     set(srcs ${stub})
   endif()
   add_library(${name} STATIC ${srcs})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_include_directories(${name} PUBLIC ${MORVA_ROOT}/src)
 endfunction()

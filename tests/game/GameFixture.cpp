@@ -223,6 +223,12 @@ int32_t GameTest::Place(int32_t Cell, const std::string& Type) {
 void GameTest::MouseOver(int32_t Cell) {
   const TBoardPoint A = FragAnchor(Cell);
   MousePos = {A.X + 12 + BoardOrigin.X, A.Y + 5 + BoardOrigin.Y};
+  // The mouse move carries the held piece along.
+  if (HeldFishka >= 0 && HeldFishka < static_cast<int32_t>(Fishkas.size()) && Fishkas[HeldFishka].State == fsHeld) {
+    const TPoint Half = FishkaHalfSize(HeldFishka);
+    Fishkas[HeldFishka].X = MousePos.X - Half.X;
+    Fishkas[HeldFishka].Y = MousePos.Y - Half.Y;
+  }
 }
 
 std::string GameTest::TypeOn(int32_t Cell) const {

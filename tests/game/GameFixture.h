@@ -61,7 +61,7 @@ protected:
   std::unique_ptr<TFileFolder> WritePack(const std::string& Name, const std::vector<std::pair<std::string, std::string>>& Entries);
   // Puts a piece of the named type on the cell, as a birth would.
   int32_t Place(int32_t Cell, const std::string& Type);
-  // Moves the mouse over the cell (board anchor + (12, 5) on the frame).
+  // Moves the mouse over the cell (board anchor + (12, 5) on the frame), the held piece with it.
   void MouseOver(int32_t Cell);
   // Type name on the cell, "" when free.
   std::string TypeOn(int32_t Cell) const;

@@ -59,6 +59,10 @@ TEST(TMemoryStream, AssignAndFiles) {
   t.LoadFromFile(path);
   EXPECT_EQ(t.AsString(), s.AsString());
   EXPECT_THROW(t.LoadFromFile(dir.File("missing")), vcl::EInOutError);
+  EXPECT_THROW(t.LoadFromFile(dir.Path.string()), vcl::EInOutError);  // a folder is not an empty file
   EXPECT_EQ(t.Size(), 3);
+  dir.Write("empty", "");
+  t.LoadFromFile(dir.File("empty"));
+  EXPECT_EQ(t.Size(), 0);
   EXPECT_THROW(s.SaveToFile(dir.File("none/s.bin")), vcl::EInOutError);
 }

@@ -75,6 +75,7 @@ TEST(TStringList, Errors) {
   vcl::TStringList s;
   s.Add("kept");
   EXPECT_THROW(s.LoadFromFile(dir.File("missing.txt")), vcl::EInOutError);
+  EXPECT_THROW(s.LoadFromFile(dir.Path.string()), vcl::EInOutError);
   EXPECT_EQ(s.Strings, Lines{"kept"});
   std::string bad = dir.File("no/such/folder/x.txt");
   try {

@@ -6,8 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <utility>
 
 #include "platform/vcl/Exception.h"
 
@@ -34,13 +33,22 @@ void WriteFileAtomic(const std::string& Path, const std::string& Bytes) {
 }
 
 bool ReadWholeFile(const std::string& Path, std::string& Bytes) {
-  std::ifstream in(Path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return false;
-  Bytes = ss.str();
-  return true;
+  // Plain read() so that a folder or a read error is a failure, not an empty file.
+  int fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  std::string out;
+  char buf[65536];
+  bool ok = true;
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    out.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  if (ok) Bytes = std::move(out);
+  return ok;
 }
 
 } // namespace vcl
