@@ -1,0 +1,281 @@
+// The blend rule at 16, 24 and 32 bits per pixel, its tint tables and the choice of kernel.
+#include "engine/Blitter.h"
+
+#include <cstring>
+
+#include "engine/BlitterRows.h"
+
+namespace blit {
+
+namespace {
+
+bool Is565(const TBlend& B) { return B.MaskR == 0xF800 && B.MaskG == 0x07E0 && B.MaskB == 0x001F; }
+
+uint8_t TintOf(TColor T, int Byte) {
+  // Byte 0 is blue (third byte of the colour), byte 2 red (low byte).
+  return static_cast<uint8_t>(T >> (8 * (2 - Byte)));
+}
+
+bool TintOn16(const TBlend& B) { return B.Text ? B.Amount != 0 : (B.Amount != 0 && B.Amount != 255); }
+
+void Reference3or4(const TBlend& B) {
+  const int Bytes = B.Bpp / 8;
+  const bool Copy = B.Opacity == 255 && B.Amount == 0;
+  const uint8_t* Table = (B.Bpp == 32 && !B.Text) ? B.Table : nullptr;
+  for (int32_t r = 0; r < B.Height; ++r) {
+    const uint8_t* S = B.Src + intptr_t(r) * B.SrcPitch;
+    const uint8_t* A = B.Alpha + intptr_t(r) * B.AlphaPitch;
+    uint8_t* D = B.Dst + intptr_t(r) * B.DstPitch;
+    for (int32_t c = 0; c < B.Width; ++c) {
+      const int a = A[c];
+      if (a == 0) continue;
+      const uint8_t* s = S + c * Bytes;
+      uint8_t* d = D + c * Bytes;
+      if (a == 255 && Copy) {
+        d[0] = s[0], d[1] = s[1], d[2] = s[2];
+        continue;
+      }
+      const int C = (a * B.Opacity) >> 8;
+      for (int i = 0; i < 3; ++i) {
+        int Sv = s[i];
+        const int T = TintOf(B.Tint, i);
+        if (B.Amount != 0) {
+          if (Table) {
+            const int k = 255 - ((Table[Sv] * B.Amount) >> 8);
+            Sv = T + (((Sv - T) * k) >> 8);
+          } else {
+            Sv = T + (((Sv - T) * B.Amount) >> 8);
+          }
+        }
+        d[i] = static_cast<uint8_t>((C * Sv + (255 - C) * d[i]) >> 8);
+      }
+    }
+  }
+}
+
+void Reference16(const TBlend& B) {
+  const int32_t M[3] = {int32_t(B.MaskR), int32_t(B.MaskG), int32_t(B.MaskB)};
+  const int32_t Red = B.Tint & 0xFF, Green = (B.Tint >> 8) & 0xFF, Blue = (B.Tint >> 16) & 0xFF;
+  int32_t T[3] = {(Red >> 3) << 11, (Green >> 2) << 5, Blue >> 3};
+  if (!B.Text)
+    for (int i = 0; i < 3; ++i) T[i] &= M[i];
+  const bool Tint = TintOn16(B);
+  const bool Copy = B.Opacity == 255 && B.Amount == 0;
+  for (int32_t r = 0; r < B.Height; ++r) {
+    const uint8_t* S = B.Src + intptr_t(r) * B.SrcPitch;
+    const uint8_t* A = B.Alpha + intptr_t(r) * B.AlphaPitch;
+    uint8_t* D = B.Dst + intptr_t(r) * B.DstPitch;
+    for (int32_t c = 0; c < B.Width; ++c) {
+      const int a = A[c];
+      if (a == 0) continue;
+      uint16_t s, d;
+      std::memcpy(&s, S + 2 * c, 2);
+      std::memcpy(&d, D + 2 * c, 2);
+      if (a == 255 && Copy) {
+        std::memcpy(D + 2 * c, &s, 2);
+        continue;
+      }
+      const int32_t C = (a * B.Opacity) >> 8;
+      int32_t Sv = s;
+      if (Tint) {
+        Sv = 0;
+        for (int i = 0; i < 3; ++i) Sv |= (T[i] + ((((s & M[i]) - T[i]) * B.Amount) >> 8)) & M[i];
+      }
+      if (C == 0 && !B.Text) continue;
+      int32_t Dv = 0;
+      for (int i = 0; i < 3; ++i) Dv += ((((255 - C) * (d & M[i]) + C * (Sv & M[i])) >> 8) & M[i]);
+      const uint16_t Out = static_cast<uint16_t>(Dv);
+      std::memcpy(D + 2 * c, &Out, 2);
+    }
+  }
+}
+
+// The tinted source value of every channel value, built once per blend.
+struct TTintTables {
+  uint8_t Byte[3][256];             // 24 and 32 bits: per colour byte
+  uint16_t R[32], G[64], Bl[32];    // 16 bits (5-6-5): per field, in place
+};
+
+void BuildTables(const TBlend& B, TTintTables& L) {
+  if (B.Bpp == 16) {
+    const int32_t Red = B.Tint & 0xFF, Green = (B.Tint >> 8) & 0xFF, Blue = (B.Tint >> 16) & 0xFF;
+    const int32_t TR = (Red >> 3) << 11, TG = (Green >> 2) << 5, TB = Blue >> 3;
+    for (int32_t v = 0; v < 32; ++v) {
+      L.R[v] = uint16_t((TR + ((((v << 11) - TR) * B.Amount) >> 8)) & 0xF800);
+      L.Bl[v] = uint16_t((TB + (((v - TB) * B.Amount) >> 8)) & 0x1F);
+    }
+    for (int32_t v = 0; v < 64; ++v) L.G[v] = uint16_t((TG + ((((v << 5) - TG) * B.Amount) >> 8)) & 0x07E0);
+    return;
+  }
+  const uint8_t* Table = (B.Bpp == 32 && !B.Text) ? B.Table : nullptr;
+  for (int i = 0; i < 3; ++i) {
+    const int T = TintOf(B.Tint, i);
+    for (int S = 0; S < 256; ++S) {
+      const int k = Table ? 255 - ((Table[S] * B.Amount) >> 8) : B.Amount;
+      L.Byte[i][S] = static_cast<uint8_t>(T + (((S - T) * k) >> 8));
+    }
+  }
+}
+
+void TintRow(const TBlend& B, const TTintTables& L, const uint8_t* S, uint8_t* Out, int32_t N) {
+  if (B.Bpp == 16) {
+    for (int32_t c = 0; c < N; ++c) {
+      uint16_t s;
+      std::memcpy(&s, S + 2 * c, 2);
+      const uint16_t v = L.R[s >> 11] | L.G[(s >> 5) & 63] | L.Bl[s & 31];
+      std::memcpy(Out + 2 * c, &v, 2);
+    }
+    return;
+  }
+  const int Bytes = B.Bpp / 8;
+  for (int32_t c = 0; c < N; ++c) {
+    Out[c * Bytes] = L.Byte[0][S[c * Bytes]];
+    Out[c * Bytes + 1] = L.Byte[1][S[c * Bytes + 1]];
+    Out[c * Bytes + 2] = L.Byte[2][S[c * Bytes + 2]];
+  }
+}
+
+using TRow = void (*)(const uint8_t*, const uint8_t*, uint8_t*, int32_t, uint8_t, bool);
+using TRow16 = void (*)(const uint8_t*, const uint8_t*, uint8_t*, int32_t, uint8_t, bool, bool);
+
+// Tints each row into a scratch row (when a tint applies), then blends it untinted.
+void RunRows(const TBlend& B, TRow Row, TRow16 Row16) {
+  const bool Tint = B.Bpp == 16 ? TintOn16(B) : B.Amount != 0;
+  const bool Copy = B.Opacity == 255 && B.Amount == 0;
+  const bool KeepAtC0 = !B.Text;
+  const int Bytes = B.Bpp / 8;
+  TTintTables L;
+  if (Tint) BuildTables(B, L);
+  constexpr int32_t Chunk = 512;
+  uint8_t Scratch[Chunk * 4];
+  for (int32_t r = 0; r < B.Height; ++r) {
+    const uint8_t* S = B.Src + intptr_t(r) * B.SrcPitch;
+    const uint8_t* A = B.Alpha + intptr_t(r) * B.AlphaPitch;
+    uint8_t* D = B.Dst + intptr_t(r) * B.DstPitch;
+    for (int32_t c = 0; c < B.Width; c += Chunk) {
+      const int32_t N = B.Width - c < Chunk ? B.Width - c : Chunk;
+      const uint8_t* Sc = S + c * Bytes;
+      if (Tint) {
+        TintRow(B, L, Sc, Scratch, N);
+        Sc = Scratch;
+      }
+      if (B.Bpp == 16)
+        Row16(Sc, A + c, D + c * Bytes, N, B.Opacity, Copy, KeepAtC0);
+      else
+        Row(Sc, A + c, D + c * Bytes, N, B.Opacity, Copy);
+    }
+  }
+}
+
+} // namespace
+
+void Row32Scalar(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op, bool Copy) {
+  for (int32_t c = 0; c < N; ++c, S += 4, D += 4) {
+    const int a = A[c];
+    if (a == 0) continue;
+    if (a == 255 && Copy) {
+      D[0] = S[0], D[1] = S[1], D[2] = S[2];
+      continue;
+    }
+    const int C = (a * Op) >> 8;
+    for (int i = 0; i < 3; ++i) D[i] = static_cast<uint8_t>((C * S[i] + (255 - C) * D[i]) >> 8);
+  }
+}
+
+void Row24Scalar(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op, bool Copy) {
+  for (int32_t c = 0; c < N; ++c, S += 3, D += 3) {
+    const int a = A[c];
+    if (a == 0) continue;
+    if (a == 255 && Copy) {
+      D[0] = S[0], D[1] = S[1], D[2] = S[2];
+      continue;
+    }
+    const int C = (a * Op) >> 8;
+    for (int i = 0; i < 3; ++i) D[i] = static_cast<uint8_t>((C * S[i] + (255 - C) * D[i]) >> 8);
+  }
+}
+
+void Row16Scalar(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op, bool Copy, bool KeepAtC0) {
+  for (int32_t c = 0; c < N; ++c) {
+    const int a = A[c];
+    if (a == 0) continue;
+    uint16_t s, d;
+    std::memcpy(&s, S + 2 * c, 2);
+    if (a == 255 && Copy) {
+      std::memcpy(D + 2 * c, &s, 2);
+      continue;
+    }
+    const int C = (a * Op) >> 8;
+    if (C == 0 && KeepAtC0) continue;
+    std::memcpy(&d, D + 2 * c, 2);
+    // 5-6-5 fields blended as small numbers: the sum stays below 2^14, so the field's
+    // result is exactly the high byte of the sum.
+    const int iC = 255 - C;
+    const int r = ((s >> 11) * C + (d >> 11) * iC) >> 8;
+    const int g = (((s >> 5) & 63) * C + ((d >> 5) & 63) * iC) >> 8;
+    const int b = ((s & 31) * C + (d & 31) * iC) >> 8;
+    const uint16_t v = static_cast<uint16_t>((r << 11) | (g << 5) | b);
+    std::memcpy(D + 2 * c, &v, 2);
+  }
+}
+
+void BlendReference(const TBlend& B) {
+  if (B.Width <= 0 || B.Height <= 0) return;
+  if (B.Bpp == 16)
+    Reference16(B);
+  else if (B.Bpp == 24 || B.Bpp == 32)
+    Reference3or4(B);
+}
+
+bool BlendWith(TKernel K, const TBlend& B) {
+  if (K == TKernel::Reference) {
+    BlendReference(B);
+    return true;
+  }
+  if (B.Bpp == 16 && !Is565(B)) return false;
+  if (B.Bpp != 16 && B.Bpp != 24 && B.Bpp != 32) return false;
+  if (B.Width <= 0 || B.Height <= 0) return true;
+  switch (K) {
+    case TKernel::Scalar:
+      RunRows(B, B.Bpp == 24 ? Row24Scalar : Row32Scalar, Row16Scalar);
+      return true;
+    case TKernel::SSE2:
+      if (B.Bpp == 24) return false;
+      RunRows(B, Row32Sse2, Row16Sse2);
+      return true;
+    case TKernel::AVX2:
+      if (B.Bpp == 24 || !HaveAvx2()) return false;
+      RunRows(B, Row32Avx2, Row16Avx2);
+      return true;
+    default:
+      return false;
+  }
+}
+
+TKernel BestKernel() {
+#if defined(__x86_64__) || defined(__i386__)
+  return HaveAvx2() ? TKernel::AVX2 : TKernel::SSE2;
+#else
+  return TKernel::Scalar;
+#endif
+}
+
+void Blend(const TBlend& B) {
+  if (B.Bpp == 24) {
+    if (!BlendWith(TKernel::Scalar, B)) BlendReference(B);
+    return;
+  }
+  if (!BlendWith(BestKernel(), B)) BlendReference(B);
+}
+
+const char* KernelName(TKernel K) {
+  switch (K) {
+    case TKernel::Reference: return "reference";
+    case TKernel::Scalar: return "scalar";
+    case TKernel::SSE2: return "sse2";
+    case TKernel::AVX2: return "avx2";
+  }
+  return "?";
+}
+
+} // namespace blit

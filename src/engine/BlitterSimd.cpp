@@ -1,0 +1,180 @@
+// SSE2 and AVX2 row kernels of the blender; AVX2 is used only where the processor has it.
+#include <cstring>
+
+#include "engine/BlitterRows.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+
+namespace blit {
+
+bool HaveAvx2() {
+  static const bool Has = __builtin_cpu_supports("avx2");
+  return Has;
+}
+
+/* Every blend below works in 16-bit lanes: C x S + (255 - C) x D is at most 255 x 255,
+   so the sum never overflows and a logical shift by 8 is the rule's floor division.
+   Pixels that the rule leaves or copies are restored from masks afterwards. */
+
+void Row32Sse2(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op, bool Copy) {
+  const __m128i Zero = _mm_setzero_si128();
+  const __m128i Opv = _mm_set1_epi16(Op);
+  const __m128i V255 = _mm_set1_epi16(255);
+  const __m128i A255 = _mm_set1_epi32(255);
+  const __m128i Fourth = _mm_set1_epi32(int32_t(0xFF000000u));
+  const __m128i CopyOn = Copy ? _mm_set1_epi32(-1) : Zero;
+  int32_t c = 0;
+  for (; c + 4 <= N; c += 4) {
+    uint32_t a4;
+    std::memcpy(&a4, A + c, 4);
+    if (a4 == 0) continue;
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(S + 4 * c));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(D + 4 * c));
+    const __m128i a16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int32_t(a4)), Zero);
+    const __m128i C = _mm_srli_epi16(_mm_mullo_epi16(a16, Opv), 8);
+    const __m128i CC = _mm_unpacklo_epi16(C, C);
+    const __m128i Clo = _mm_unpacklo_epi32(CC, CC), Chi = _mm_unpackhi_epi32(CC, CC);
+    const __m128i iClo = _mm_sub_epi16(V255, Clo), iChi = _mm_sub_epi16(V255, Chi);
+    const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(s, Zero), Clo),
+                                                    _mm_mullo_epi16(_mm_unpacklo_epi8(d, Zero), iClo)), 8);
+    const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(s, Zero), Chi),
+                                                    _mm_mullo_epi16(_mm_unpackhi_epi8(d, Zero), iChi)), 8);
+    __m128i r = _mm_packus_epi16(lo, hi);
+    const __m128i a32 = _mm_unpacklo_epi16(a16, Zero);
+    const __m128i Cp = _mm_and_si128(_mm_cmpeq_epi32(a32, A255), CopyOn);
+    const __m128i Keep = _mm_or_si128(_mm_cmpeq_epi32(a32, Zero), Fourth);
+    r = _mm_or_si128(_mm_and_si128(Cp, s), _mm_andnot_si128(Cp, r));
+    r = _mm_or_si128(_mm_and_si128(Keep, d), _mm_andnot_si128(Keep, r));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(D + 4 * c), r);
+  }
+  Row32Scalar(S + 4 * c, A + c, D + 4 * c, N - c, Op, Copy);
+}
+
+void Row16Sse2(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op, bool Copy, bool KeepAtC0) {
+  const __m128i Zero = _mm_setzero_si128();
+  const __m128i Opv = _mm_set1_epi16(Op);
+  const __m128i V255 = _mm_set1_epi16(255);
+  const __m128i M6 = _mm_set1_epi16(63), M5 = _mm_set1_epi16(31);
+  const __m128i CopyOn = Copy ? _mm_set1_epi16(-1) : Zero;
+  int32_t c = 0;
+  for (; c + 8 <= N; c += 8) {
+    uint64_t a8;
+    std::memcpy(&a8, A + c, 8);
+    if (a8 == 0) continue;
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(S + 2 * c));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(D + 2 * c));
+    const __m128i a16 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(A + c)), Zero);
+    const __m128i C = _mm_srli_epi16(_mm_mullo_epi16(a16, Opv), 8);
+    const __m128i iC = _mm_sub_epi16(V255, C);
+    const __m128i r = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_srli_epi16(s, 11), C),
+                                                   _mm_mullo_epi16(_mm_srli_epi16(d, 11), iC)), 8);
+    const __m128i g = _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(_mm_srli_epi16(s, 5), M6), C),
+                      _mm_mullo_epi16(_mm_and_si128(_mm_srli_epi16(d, 5), M6), iC)), 8);
+    const __m128i b = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(s, M5), C),
+                                                   _mm_mullo_epi16(_mm_and_si128(d, M5), iC)), 8);
+    __m128i v = _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, 11), _mm_slli_epi16(g, 5)), b);
+    const __m128i Cp = _mm_and_si128(_mm_cmpeq_epi16(a16, V255), CopyOn);
+    const __m128i Keep = _mm_cmpeq_epi16(KeepAtC0 ? C : a16, Zero);
+    v = _mm_or_si128(_mm_and_si128(Cp, s), _mm_andnot_si128(Cp, v));
+    v = _mm_or_si128(_mm_and_si128(Keep, d), _mm_andnot_si128(Keep, v));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(D + 2 * c), v);
+  }
+  Row16Scalar(S + 2 * c, A + c, D + 2 * c, N - c, Op, Copy, KeepAtC0);
+}
+
+__attribute__((target("avx2"))) void Row32Avx2(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N,
+                                               uint8_t Op, bool Copy) {
+  const __m256i Zero = _mm256_setzero_si256();
+  const __m256i Opv = _mm256_set1_epi32(Op);
+  const __m256i V255 = _mm256_set1_epi16(255);
+  const __m256i A255 = _mm256_set1_epi32(255);
+  const __m256i Fourth = _mm256_set1_epi32(int32_t(0xFF000000u));
+  const __m256i CopyOn = Copy ? _mm256_set1_epi32(-1) : Zero;
+  // Spreads each pixel's C (low byte of its 32-bit lane) over the four 16-bit lanes of the
+  // pixel as unpacked by unpacklo (pixels 0, 1 of each half) and unpackhi (pixels 2, 3).
+  const __m256i SpreadLo = _mm256_setr_epi8(0, -1, 0, -1, 0, -1, 0, -1, 4, -1, 4, -1, 4, -1, 4, -1,
+                                            0, -1, 0, -1, 0, -1, 0, -1, 4, -1, 4, -1, 4, -1, 4, -1);
+  const __m256i SpreadHi = _mm256_setr_epi8(8, -1, 8, -1, 8, -1, 8, -1, 12, -1, 12, -1, 12, -1, 12, -1,
+                                            8, -1, 8, -1, 8, -1, 8, -1, 12, -1, 12, -1, 12, -1, 12, -1);
+  int32_t c = 0;
+  for (; c + 8 <= N; c += 8) {
+    uint64_t a8;
+    std::memcpy(&a8, A + c, 8);
+    if (a8 == 0) continue;
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S + 4 * c));
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(D + 4 * c));
+    const __m256i a32 = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(A + c)));
+    const __m256i C = _mm256_srli_epi32(_mm256_mullo_epi16(a32, Opv), 8);
+    const __m256i Clo = _mm256_shuffle_epi8(C, SpreadLo), Chi = _mm256_shuffle_epi8(C, SpreadHi);
+    const __m256i lo = _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(s, Zero), Clo),
+                         _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, Zero), _mm256_sub_epi16(V255, Clo))), 8);
+    const __m256i hi = _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(s, Zero), Chi),
+                         _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, Zero), _mm256_sub_epi16(V255, Chi))), 8);
+    __m256i r = _mm256_packus_epi16(lo, hi);
+    const __m256i Cp = _mm256_and_si256(_mm256_cmpeq_epi32(a32, A255), CopyOn);
+    const __m256i Keep = _mm256_or_si256(_mm256_cmpeq_epi32(a32, Zero), Fourth);
+    r = _mm256_blendv_epi8(r, s, Cp);
+    r = _mm256_blendv_epi8(r, d, Keep);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(D + 4 * c), r);
+  }
+  Row32Scalar(S + 4 * c, A + c, D + 4 * c, N - c, Op, Copy);
+}
+
+__attribute__((target("avx2"))) void Row16Avx2(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N,
+                                               uint8_t Op, bool Copy, bool KeepAtC0) {
+  const __m256i Zero = _mm256_setzero_si256();
+  const __m256i Opv = _mm256_set1_epi16(Op);
+  const __m256i V255 = _mm256_set1_epi16(255);
+  const __m256i M6 = _mm256_set1_epi16(63), M5 = _mm256_set1_epi16(31);
+  const __m256i CopyOn = Copy ? _mm256_set1_epi16(-1) : Zero;
+  int32_t c = 0;
+  for (; c + 16 <= N; c += 16) {
+    const __m128i a8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(A + c));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(a8, _mm_setzero_si128())) == 0xFFFF) continue;
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S + 2 * c));
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(D + 2 * c));
+    const __m256i a16 = _mm256_cvtepu8_epi16(a8);
+    const __m256i C = _mm256_srli_epi16(_mm256_mullo_epi16(a16, Opv), 8);
+    const __m256i iC = _mm256_sub_epi16(V255, C);
+    const __m256i r = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(s, 11), C),
+                                                         _mm256_mullo_epi16(_mm256_srli_epi16(d, 11), iC)), 8);
+    const __m256i g = _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(s, 5), M6), C),
+                         _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(d, 5), M6), iC)), 8);
+    const __m256i b = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(s, M5), C),
+                                                         _mm256_mullo_epi16(_mm256_and_si256(d, M5), iC)), 8);
+    __m256i v = _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(r, 11), _mm256_slli_epi16(g, 5)), b);
+    const __m256i Cp = _mm256_and_si256(_mm256_cmpeq_epi16(a16, V255), CopyOn);
+    const __m256i Keep = _mm256_cmpeq_epi16(KeepAtC0 ? C : a16, Zero);
+    v = _mm256_blendv_epi8(v, s, Cp);
+    v = _mm256_blendv_epi8(v, d, Keep);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(D + 2 * c), v);
+  }
+  Row16Sse2(S + 2 * c, A + c, D + 2 * c, N - c, Op, Copy, KeepAtC0);
+}
+
+} // namespace blit
+
+#else
+
+namespace blit {
+bool HaveAvx2() { return false; }
+void Row32Sse2(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op, bool Copy) {
+  Row32Scalar(S, A, D, N, Op, Copy);
+}
+void Row16Sse2(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op, bool Copy, bool KeepAtC0) {
+  Row16Scalar(S, A, D, N, Op, Copy, KeepAtC0);
+}
+void Row32Avx2(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op, bool Copy) {
+  Row32Scalar(S, A, D, N, Op, Copy);
+}
+void Row16Avx2(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op, bool Copy, bool KeepAtC0) {
+  Row16Scalar(S, A, D, N, Op, Copy, KeepAtC0);
+}
+} // namespace blit
+
+#endif
