@@ -70,7 +70,7 @@ void TSurfEngine::AddRoundClones(const std::string& SurfName, int32_t Count, int
     SetEffectPosition(I, OriginX, OriginY, 0, 0);
     SetEffectAnimation(I, static_cast<uint8_t>(FramesNumber), TimeFrameChange);
     SetEffectMotion(I, 0, 0, RadiusA, RadiusB, static_cast<int8_t>(Direction), TimeToMove, RotateAngle);
-    Effects[I].StartAngle = (K - 1) * 2 * Pi / Count;
+    Effects[I].StartAngle = (K - 1) * 2.0 * Pi / Count;
     SetEffectModes(I, TTransChange::Sinusoidal, TMoveType::Orbit);
     Effects[I].Follow = Follow;
   }

@@ -23,6 +23,10 @@ constexpr int32_t CodeFishka1Center = -33333;
 constexpr int32_t CodeFishka2Center = -44444;
 constexpr int32_t CodeMouseCursor = -55555;
 
+// Coordinates wrap like the 32-bit fields that hold them; script values may be anywhere in range.
+int32_t Add(int32_t A, int32_t B) { return static_cast<int32_t>(static_cast<uint32_t>(A) + static_cast<uint32_t>(B)); }
+int32_t Sub(int32_t A, int32_t B) { return static_cast<int32_t>(static_cast<uint32_t>(A) - static_cast<uint32_t>(B)); }
+
 // The words of one script line, read lazily so that an error names the first bad value.
 struct TLine {
   const std::string& Text;
@@ -187,12 +191,12 @@ struct TPlaces {
   TPoint Cursor;
 
   TPoint Anchor(int32_t P) const {
-    return TPoint{Fishkas[P].X + BoardOrigin.X, Fishkas[P].Y + BoardOrigin.Y};
+    return TPoint{Add(Fishkas[P].X, BoardOrigin.X), Add(Fishkas[P].Y, BoardOrigin.Y)};
   }
   TPoint Center(int32_t P) const {
     TPoint A = Anchor(P);
     TPoint Half = FishkaHalfSize(P);
-    return TPoint{A.X + Half.X, A.Y + Half.Y};
+    return TPoint{Add(A.X, Half.X), Add(A.Y, Half.Y)};
   }
 
   // The three passes: first piece, second piece, cursor; each tests the script's own values,
@@ -223,8 +227,8 @@ struct TPlaces {
       if (Get(OX, P)) ox = P.X;
       if (Get(OY, P)) oy = P.Y;
       if (!HasTarget) return;
-      if (Get(TX, P)) tx = P.X - ox;
-      if (Get(TY, P)) ty = P.Y - oy;
+      if (Get(TX, P)) tx = Sub(P.X, ox);
+      if (Get(TY, P)) ty = Sub(P.Y, oy);
     };
     if (Piece1 != -1)
       Pass(CodeFishka1, CodeFishka1Center, [&](bool Centre) { return Centre ? Center(Piece1) : Anchor(Piece1); });

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,6 +98,8 @@ TEST_F(StartEffects, PlaceholdersResolveInPassOrder) {
       // Indices outside the pieces count as none.
       {"%fishka1", "%fishka2", "1", "2", 2, -7, false, -11111, -22222, 1, 2},
       {"12", "34", "56", "78", 0, 1, false, 12, 34, 56, 78},
+      // A target measured from an extreme origin wraps like its 32-bit field.
+      {"-2147483648", "0", "%mousecursor", "0", -1, -1, false, INT32_MIN, 0, -2147483248, 0},
   };
   for (const PlaceCase& C : Cases) {
     EffectTypes.clear();
