@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/SurfEngine.h"
 #include "game/EffectsScript.h"
 #include "game/Links.h"
+#include "game/Moves.h"
 #include "game/Skin.h"
 #include "packtool/PackWriter.h"
 #include "support/Random.h"
@@ -174,6 +176,8 @@ void GameTest::SetUp() {
   ResetPlayState();
   ResetRuleSettings();
   ResetInputState();
+  ResetInterface();
+  Engine.Surfaces.clear();
   EffectTypes.clear();
   Calls.Clear();
   RandSeed = 12345;
@@ -248,6 +252,13 @@ int32_t GameTest::ColorOn(int32_t Cell) const {
 
 int32_t GameTest::CellOf(int32_t Fishka) const {
   return FragAtPoint({Wrap16(Fishkas[Fishka].X), Wrap16(Fishkas[Fishka].Y)});
+}
+
+void GameTest::Press(app::TMouseButton Button) { FormMouseDown(nullptr, Button, 0, 0, 0); }
+
+void GameTest::Wheel(int32_t Delta) {
+  bool Handled = false;
+  FormMouseWheel(nullptr, 0, Delta, MousePos, Handled);
 }
 
 void GameTest::ExpectConsistent() const {

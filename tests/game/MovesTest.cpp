@@ -7,6 +7,7 @@
 #include "GameFixture.h"
 #include "game/Links.h"
 #include "game/Moves.h"
+#include "engine/SurfEngine.h"
 #include "game/Skin.h"
 #include "support/Random.h"
 
@@ -29,12 +30,12 @@ protected:
   }
   void Take(int32_t Cell) {
     MouseOver(Cell);
-    FormMouseDown(mbLeft);
+    Press(app::TMouseButton::mbLeft);
     ASSERT_NE(HeldFishka, -1) << "nothing taken from " << Cell;
   }
   void Put(int32_t Cell) {
     MouseOver(Cell);
-    FormMouseDown(mbLeft);
+    Press(app::TMouseButton::mbLeft);
     ASSERT_EQ(HeldFishka, -1) << "not put on " << Cell;
   }
   size_t CountEffects(const std::string& Name) const {
@@ -203,7 +204,7 @@ TEST_F(MovesTest, UndoAfterAnOpenRotationInPlaceAlsoTakesBackThePut) {
   Take(0);
   Put(3);
   MouseOver(6);
-  FormMouseDown(mbRight);
+  Press(app::TMouseButton::mbRight);
   EXPECT_EQ(TypeOn(6), "2");
   EXPECT_EQ(HeldFishka, -1);
   EXPECT_EQ(Fishkas.size(), 4u);  // no births
@@ -221,7 +222,7 @@ TEST_F(MovesTest, ARotationInPlaceThatClosesALinkScoresAndCanBeUndone) {
   Plan({6, 7, 8}, "1");
   Calls.Clear();
   MouseOver(1);
-  FormMouseDown(mbRight);
+  Press(app::TMouseButton::mbRight);
   EXPECT_EQ(Score, 10);
   EXPECT_TRUE(Fishkas.empty());  // the board stays empty: births follow puts only
   EXPECT_EQ(CountEffects("PutFishka(-1)"), 0u);
@@ -238,16 +239,16 @@ TEST_F(MovesTest, TurnsOfTheHeldPiece) {
   Place(4, "23");
   Take(4);
   const int32_t H = HeldFishka;
-  FormMouseDown(mbRight);
+  Press(app::TMouseButton::mbRight);
   EXPECT_EQ(CompFishkaTypes[Fishkas[H].FishkaType].Name, "34");
   ReverseRotation = true;
-  FormMouseDown(mbRight);
-  FormMouseDown(mbRight);
+  Press(app::TMouseButton::mbRight);
+  Press(app::TMouseButton::mbRight);
   EXPECT_EQ(CompFishkaTypes[Fishkas[H].FishkaType].Name, "12");
   ReverseRotation = false;
-  FormMouseWheel(120);  // away from the user: backwards without Shift
+  Wheel(120);  // away from the user: backwards without Shift
   EXPECT_EQ(CompFishkaTypes[Fishkas[H].FishkaType].Name, "14");
-  FormMouseWheel(-120);
+  Wheel(-120);
   EXPECT_EQ(CompFishkaTypes[Fishkas[H].FishkaType].Name, "12");
   EXPECT_EQ(Calls.Effects, (std::vector<std::string>{"TakeFishka(-1)", "RotateFishka(-1)", "RotateFishkaReverse(-1)",
                                                      "RotateFishkaReverse(-1)", "RotateFishkaReverse(-1)",
@@ -257,8 +258,8 @@ TEST_F(MovesTest, TurnsOfTheHeldPiece) {
 TEST_F(MovesTest, ANormalGameIgnoresRightPressesOnTheBoard) {
   Place(4, "23");
   MouseOver(4);
-  FormMouseDown(mbRight);
-  FormMouseDown(mbMiddle);
+  Press(app::TMouseButton::mbRight);
+  Press(app::TMouseButton::mbMiddle);
   EXPECT_EQ(TypeOn(4), "23");
   EXPECT_TRUE(Calls.Effects.empty());
 }
@@ -299,10 +300,88 @@ TEST_F(MovesTest, APressDuringTheDemonstrationStartsANewGameFirst) {
   Plan({4, 4, 4}, "1");
   DemoPlaying = true;
   MouseOver(0);
-  FormMouseDown(mbLeft);
+  Press(app::TMouseButton::mbLeft);
   EXPECT_FALSE(DemoPlaying);
   EXPECT_TRUE(MouseButtonDown);
   EXPECT_EQ(CountEffects("BornFishka(0)"), 1u);  // the new game's first newborn
+}
+
+TGButton MakeElement(const std::string& Name, TElementKind Kind, int32_t Window, TRect Rect) {
+  TGButton B;
+  B.Name = Name;
+  B.Kind = Kind;
+  B.Window = Window;
+  B.Rect = Rect;
+  B.State = StateNormal;
+  return B;
+}
+
+TEST_F(MovesTest, APressLooksPressedOnButtonsOfTheOpenWindowOnly) {
+  FullScreenMode = 0;
+  ShiftInWindowMode = {100, 50};
+  Interface.Windows.push_back({"W", "", 200, 100, 0, 0});
+  Interface.CurrentWindow = 0;
+  Interface.Buttons = {MakeElement("Hit", TElementKind::Button, 0, {0, 0, 10, 10}),
+                       MakeElement("Tab", TElementKind::Bookmark, 0, {0, 0, 10, 10}),
+                       MakeElement("Other", TElementKind::Button, -1, {0, 0, 10, 10}),
+                       MakeElement("Box", TElementKind::CheckBox, 0, {0, 0, 10, 10}),
+                       MakeElement("Hidden", TElementKind::Button, 0, {0, 0, 10, 10}),
+                       MakeElement("Miss", TElementKind::Button, 0, {11, 11, 20, 20})};
+  Interface.Buttons[3].State = StateOver;
+  Interface.Buttons[4].State = StateHidden;
+  Interface.Buttons[5].State = StatePressed;
+  Place(0, "2");
+  MousePos = {110, 60};  // interface point (10, 10): on the edge of the first two
+  Press(app::TMouseButton::mbLeft);
+  const TIntegers Expected{StatePressed, StatePressed, StateNormal, StateOver, StateHidden, StateNormal};
+  for (size_t I = 0; I < Expected.size(); ++I) EXPECT_EQ(Interface.Buttons[I].State, Expected[I]) << I;
+  EXPECT_EQ(HeldFishka, -1);  // an open window keeps the press off the board
+  FullScreenMode = 1;         // in full screen the shift does not apply: (-90, -40) hits nothing
+  Press(app::TMouseButton::mbLeft);
+  EXPECT_EQ(Interface.Buttons[0].State, StateNormal);
+}
+
+TEST_F(MovesTest, ScoreCaptionsAndTheNameDialog) {
+  Interface.Buttons = {MakeElement("ScoreNumber", TElementKind::TextBlock, -1, {}),
+                       MakeElement("HighestNumber", TElementKind::TextBlock, -1, {}),
+                       MakeElement("EnterNameDialogEdit", TElementKind::Edit, 0, {})};
+  Interface.Buttons[2].CursorPos = 5;
+  PlayerName = "Ann";
+  HighestScore = 12;
+  Place(0, "2");
+  Place(1, "4");
+  ClosedFrags = {0, 1};
+  AddClosedLinkScore();
+  EXPECT_EQ(Score, 10);
+  EXPECT_EQ(Interface.Buttons[0].Caption, "10~");
+  EXPECT_EQ(Interface.Buttons[1].Caption, "");
+  EXPECT_EQ(HighestScore, 12);
+  AddClosedLinkScore();
+  EXPECT_EQ(Interface.Buttons[1].Caption, "20~");
+  EXPECT_EQ(HighestScore, 20);
+  for (int32_t C = 2; C < 9; ++C) Place(C, "1");
+  Plan({-1, -1, -1}, "1");
+  BornFishkas();
+  EXPECT_EQ(Interface.Buttons[2].Caption, "Ann");
+  EXPECT_EQ(Interface.Buttons[2].CursorPos, 0);
+}
+
+TEST_F(MovesTest, HalfSizeComesFromThePieceImage) {
+  TSurface S;
+  S.Name = "23";
+  S.Width = 41;
+  S.Height = 30;
+  Engine.AddSurface(S);
+  Place(4, "23");
+  Place(5, "1");
+  EXPECT_EQ(FishkaHalfSize(0).X, 20);
+  EXPECT_EQ(FishkaHalfSize(0).Y, 15);
+  EXPECT_EQ(FishkaHalfSize(1).X, 0);  // no image: a point
+  EXPECT_EQ(FishkaHalfSize(7).X, 0);
+  MouseOver(4);
+  Press(app::TMouseButton::mbLeft);
+  EXPECT_EQ(Fishkas[0].X, MousePos.X - 20);
+  EXPECT_EQ(Fishkas[0].Y, MousePos.Y - 15);
 }
 
 // The state a replay must reproduce exactly.
@@ -340,8 +419,8 @@ TEST_P(ReplayTest, ARecordedGameReplaysTheSameFromTheSameSeed) {
     for (int32_t I = 0; I < 400; ++I) {
       const int32_t Cell = (I * 7 + I / 3) % Cells;
       MouseOver(Cell);
-      if (I % 5 == 4) FormMouseWheel(I % 2 ? 120 : -120);
-      FormMouseDown(I % 3 == 2 ? mbRight : mbLeft);
+      if (I % 5 == 4) Wheel(I % 2 ? 120 : -120);
+      Press(I % 3 == 2 ? app::TMouseButton::mbRight : app::TMouseButton::mbLeft);
       if (I % 17 == 16) UndoMove();
       if (!Calls.Windows.empty()) {
         Calls.Windows.clear();
