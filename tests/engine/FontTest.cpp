@@ -1,0 +1,153 @@
+// Font descriptions, text measuring and text drawing.
+#include <gtest/gtest.h>
+
+#include "EngineFixture.h"
+#include "platform/vcl/Exception.h"
+#include "support/FileFolder.h"
+#include "support/TempDir.h"
+#include "packtool/PackWriter.h"
+
+namespace {
+
+const char* Description =
+    "[FONT]\r\n"
+    "[fontsurf] Glyphs\r\n"
+    "[sp] 0 1 2 3 4\r\n"
+    "ignored line\r\n"
+    "[Font]\r\n"
+    "[FontSurf] Glyphs\r\n"
+    "[SP] 0 3\r\n"
+    "[sp] 5 9 12\r\n"
+    "[font]\r\n"
+    "[fontsurf] NotLoadedYet\r\n";
+
+class Fonts : public ::testing::Test {
+protected:
+  void SetUp() override {
+    packwriter::WritePack(Dir.File("f.brd"), {{"Fonts.txt", Description},
+                                              {"Early.txt", "[sp] 1 2\r\n[fontsurf] Early\r\n[font]\r\n"},
+                                              {"Bad.txt", "[font]\r\n[fontsurf] Bad\r\n[sp] 1 2 zz 4\r\n"}});
+    Pack = std::make_unique<TFileFolder>(Dir.File("f.brd"));
+  }
+  // A white glyph strip of 12 x 4 pixels, fully opaque, then the fonts.
+  void LoadInto(TEngineAt& T, uint8_t StripAlpha = 255) {
+    T.Add("Glyphs", 12, 4, true, StripAlpha);
+    T.Fill("Glyphs", 0xFFFFFFFF);
+    T.E.LoadFonts(*Pack, "Fonts.txt");
+  }
+  TempDir Dir;
+  std::unique_ptr<TFileFolder> Pack;
+};
+
+} // namespace
+
+TEST_F(Fonts, ReadingAppendsFontsWithKeywordsInAnyCase) {
+  TSurfEngine E;
+  E.LoadFonts(*Pack, "Fonts.txt");
+  ASSERT_EQ(E.Fonts.size(), 3u);
+  EXPECT_EQ(E.Fonts[1].SurfName, "Glyphs");
+  EXPECT_EQ(E.Fonts[1].Positions, (TIntegers{0, 3, 5, 9, 12}));
+  EXPECT_EQ(E.Fonts[1].Height, 20) << "no glyph surface exists yet";
+  EXPECT_EQ(E.Fonts[2].SurfName, "NotLoadedYet");
+  EXPECT_TRUE(E.Fonts[2].Positions.empty());
+  E.LoadFonts(*Pack, "Fonts.txt");
+  EXPECT_EQ(E.Fonts.size(), 6u);
+  // Lines before the first "[font]" have no font and are ignored.
+  E.LoadFonts(*Pack, "Early.txt");
+  ASSERT_EQ(E.Fonts.size(), 7u);
+  EXPECT_EQ(E.Fonts[6].SurfName, "");
+  EXPECT_TRUE(E.Fonts[6].Positions.empty());
+  EXPECT_EQ(E.Fonts[5].SurfName, "NotLoadedYet");
+}
+
+TEST_F(Fonts, ABadPositionRaisesAndKeepsWhatWasRead) {
+  TSurfEngine E;
+  try {
+    E.LoadFonts(*Pack, "Bad.txt");
+    FAIL() << "expected an integer error";
+  } catch (const vcl::Exception& Ex) {
+    EXPECT_EQ(Ex.Message(), "'zz' is not a valid integer value");
+  }
+  ASSERT_EQ(E.Fonts.size(), 1u);
+  EXPECT_EQ(E.Fonts[0].Positions, (TIntegers{1, 2}));
+}
+
+TEST_F(Fonts, TextWidthUsesTheLastFontOfTheName) {
+  TEngineAt T(32);
+  LoadInto(T);
+  EXPECT_EQ(T.E.Fonts[1].Height, 4) << "the glyph surface's height";
+  EXPECT_EQ(T.E.TextWidth("Glyphs", ""), 0);
+  EXPECT_EQ(T.E.TextWidth("Glyphs", "!"), 2);
+  EXPECT_EQ(T.E.TextWidth("Glyphs", " !\"#"), 12);
+  // Outside the font's range, and fonts no font list entry names, measure 0.
+  EXPECT_EQ(T.E.TextWidth("Glyphs", "\x1f$~\xff!"), 2);
+  EXPECT_EQ(T.E.TextWidth("glyphs", "!"), 0);
+}
+
+TEST_F(Fonts, TextStopsAtTheRightEdgeAndIsCutAtTheBottom) {
+  struct TCase {
+    const char* What;
+    int32_t X, Y;
+    const char* Text;
+    const char* Row;  // destination row 1 after the draw, '#' drawn
+  } Cases[] = {
+      {"the last glyph ends on the last column", 0, 0, "!!!!!", "##########"},
+      {"a glyph one column past the edge stops the text", 1, 0, "!!!!!", ".########."},
+      {"a wider glyph after it is not drawn either", 5, 0, "!\"!", ".....##..."},
+      {"characters outside the font take no room", 0, 0, "~!\x1f!", "####......"},
+      {"a negative x is clipped", -1, 0, "!!", "###......."},
+      {"cut at the bottom", 2, 1, "#", "..###....."},
+      {"a negative y is clipped", 0, -2, "#", "###......."},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.What);
+    TEngineAt T(32);
+    LoadInto(T);
+    T.Add("d", 10, 3, false);
+    T.E.DrawText(C.Text, "Glyphs", "d", C.X, C.Y, 255, 0x0000FF, 1);
+    std::string Row;
+    for (int x = 0; x < 10; ++x) {
+      const uint32_t V = T.Get("d", x, 1);
+      EXPECT_TRUE(V == 0 || V == 0x00FD0000u) << std::hex << V;
+      Row += V ? '#' : '.';
+    }
+    EXPECT_EQ(Row, C.Row);
+  }
+}
+
+TEST_F(Fonts, TextAtSixteenBitsTintsAt255AndWritesAtCZero) {
+  struct TCase {
+    const char* What;
+    uint8_t Alpha;
+    uint8_t Amount;
+    uint32_t Dst;
+    uint32_t Text, Alpha16;  // text result, DrawAlpha result
+  } Cases[] = {
+      {"C 0 still moves every field down", 1, 1, 0xFFFF, 0xF7DE, 0xFFFF},
+      {"tint amount 255 tints", 255, 255, 0x0000, 0xEFBD, 0xF7DE},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.What);
+    TEngineAt T(16);
+    LoadInto(T, C.Alpha);
+    T.Add("d", 10, 4, false);
+    T.Fill("d", C.Dst);
+    T.E.DrawText("!", "Glyphs", "d", 0, 0, 255, 0x000000, C.Amount);
+    T.E.DrawAlpha("Glyphs", "d", 5, 0, 255, nullptr, 0x000000, C.Amount);
+    EXPECT_EQ(T.Get("d", 0, 0), C.Text);
+    EXPECT_EQ(T.Get("d", 2, 0), C.Dst) << "beyond the glyph";
+    EXPECT_EQ(T.Get("d", 5, 0), C.Alpha16);
+  }
+}
+
+TEST_F(Fonts, NothingWithoutAStripWithAlphaOrADestination) {
+  TEngineAt T(32);
+  T.E.LoadFonts(*Pack, "Fonts.txt");
+  T.Add("d", 10, 3, false);
+  T.E.DrawText("!", "Glyphs", "d", 0, 0, 255, 0xFF, 1);  // no strip
+  T.Add("Glyphs", 12, 4, false);
+  T.Fill("Glyphs", 0xFFFFFFFF);
+  T.E.DrawText("!", "Glyphs", "d", 0, 0, 255, 0xFF, 1);  // strip without alpha
+  T.E.DrawText("!", "Glyphs", "none", 0, 0, 255, 0xFF, 1);
+  for (int x = 0; x < 10; ++x) EXPECT_EQ(T.Get("d", x, 0), 0u);
+}
