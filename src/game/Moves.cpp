@@ -9,6 +9,7 @@
 #include "game/EffectsScript.h"
 #include "game/Links.h"
 #include "game/State.h"
+#include "engine/SurfEngine.h"
 #include "game/WindowStack.h"
 #include "support/Random.h"
 
@@ -46,13 +47,21 @@ void TurnFishka(int32_t F, bool Backwards) {
   }
 }
 
-void SetScoreCaptions() {}
+TGButton* Element(const std::string& Name) {
+  const int32_t I = Engine.IndexOfButton(Interface, Name);
+  return I == -1 ? nullptr : &Interface.Buttons[I];
+}
 
 void GameOver() {
   OpenWindow("GameOverWindow", -1);
   StartEffect("GameOver", -1, -1);
   MousePos = {0, 0};
-  if (ScoreEntersHighScores()) OpenWindow("EnterNameDialog", 1);
+  if (!ScoreEntersHighScores()) return;
+  OpenWindow("EnterNameDialog", 1);
+  if (TGButton* Edit = Element("EnterNameDialogEdit")) {
+    Edit->Caption = PlayerName;
+    Edit->CursorPos = 0;
+  }
 }
 
 } // namespace
@@ -88,8 +97,12 @@ void AddClosedLinkScore() {
     const int32_t T = Level.OccupiedTypes[I];
     if (T >= 0 && T < static_cast<int32_t>(Level.FScore.size())) Score += Level.FScore[T];
   }
-  SetScoreCaptions();
-  if (Score > HighestScore) HighestScore = Score;
+  const std::string Caption = std::to_string(Score) + "~";
+  if (TGButton* E = Element("ScoreNumber")) E->Caption = Caption;
+  if (Score > HighestScore) {
+    if (TGButton* E = Element("HighestNumber")) E->Caption = Caption;
+    HighestScore = Score;
+  }
 }
 
 void ScoreClosedLink(bool Recount) {
@@ -274,15 +287,36 @@ void RotateFishkaInPlace() {
   DrawBoard();
 }
 
-void FormMouseDown(TMouseButton Button) {
+void PressInterfaceElements() {
+  TPoint P = MousePos;
+  if (FullScreenMode != 1) {
+    P.X += ShiftInWindowMode.X;
+    P.Y += ShiftInWindowMode.Y;
+  }
+  const int32_t W = Interface.CurrentWindow;
+  if (W >= 0 && W < static_cast<int32_t>(Interface.Windows.size())) {
+    P.X -= Interface.Windows[W].X;
+    P.Y -= Interface.Windows[W].Y;
+  }
+  for (TGButton& B : Interface.Buttons) {
+    if (B.Kind != TElementKind::Button && B.Kind != TElementKind::Bookmark) continue;
+    if (B.State == StateHidden) continue;
+    B.State = StateNormal;
+    if (B.Window == W && PointInRect(B.Rect, P) && HeldFishka == -1) B.State = StatePressed;
+  }
+}
+
+void FormMouseDown(app::TObject*, app::TMouseButton Button, app::TShiftState, int32_t, int32_t) {
   MouseButtonDown = true;
   if (DemoPlaying) StopDemo();
-  if (Button == mbLeft) {
+  PressInterfaceElements();
+  if (Interface.CurrentWindow != NoWindow) return;
+  if (Button == app::TMouseButton::mbLeft) {
     if (HeldFishka == -1)
       TakeFishkaAtMouse();
     else
       PutHeldFishka();
-  } else if (Button == mbRight) {
+  } else if (Button == app::TMouseButton::mbRight) {
     if (HeldFishka != -1)
       TurnHeldFishka();
     else if (GameMode == "advanced")
@@ -290,7 +324,7 @@ void FormMouseDown(TMouseButton Button) {
   }
 }
 
-void FormMouseWheel(int32_t WheelDelta) {
+void FormMouseWheel(app::TObject*, app::TShiftState, int32_t WheelDelta, TPoint, bool&) {
   const int32_t H = HeldFishka;
   if (!ValidFishka(H)) return;
   TurnFishka(H, WheelDelta > 0);

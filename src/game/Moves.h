@@ -2,12 +2,17 @@
 #pragma once
 #include <cstdint>
 
-enum TMouseButton : uint8_t { mbLeft = 0, mbRight = 1, mbMiddle = 2 };
+#include "platform/app/Events.h"
+#include "platform/vcl/Types.h"
 
-// A press: presses interface buttons, then with no window open takes, puts or turns a piece at MousePos.
-void FormMouseDown(TMouseButton Button);
-// The wheel turns the held piece: away from the user backwards, towards the user forwards.
-void FormMouseWheel(int32_t WheelDelta);
+// A press: presses interface buttons, then with no window open takes, puts or turns a piece at MousePos
+// (the event's X and Y are not used).
+void FormMouseDown(app::TObject* Sender, app::TMouseButton Button, app::TShiftState Shift, int32_t X, int32_t Y);
+// The wheel turns the held piece: away from the user (delta > 0) backwards, towards the user forwards.
+void FormMouseWheel(app::TObject* Sender, app::TShiftState Shift, int32_t WheelDelta, TPoint MousePoint,
+                    bool& Handled);
+// The press on interface elements: push buttons and tabs look pressed where the interface point hits.
+void PressInterfaceElements();
 // Takes the piece under the mouse from the board.
 void TakeFishkaAtMouse();
 // Puts the held piece on the free cell under it: undo snapshot, attach, then scoring or births.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/SurfEngine.h"
 #include "game/EffectsScript.h"
 #include "game/State.h"
 #include "platform/vcl/StringList.h"
@@ -13,6 +14,7 @@
 
 std::unique_ptr<TFileFolder> GenericPack;
 std::unique_ptr<TFileFolder> BoardPack;
+std::string ProgramDir;
 
 namespace {
 
@@ -160,7 +162,7 @@ void LoadInfoCard(TFileFolder& Pack) {
     }
     if (Has(Low, "<fonts ")) {
       const std::string Entry = GetAttribute(Between(Line, "<Fonts"), "filename");
-      if (TFileFolder* From = PackHolding(Pack, Entry)) (void)From;
+      if (TFileFolder* From = PackHolding(Pack, Entry)) Engine.LoadFonts(*From, Entry);
     }
     if (Has(Low, "<musics ")) {
       const std::string T = Between(Line, "<Musics");
@@ -176,5 +178,19 @@ void LoadInfoCard(TFileFolder& Pack) {
       B.Effect = GetAttribute(T, "effect");
       Level.BonusIntervals.push_back(B);
     }
+  }
+}
+
+void LoadSkinImages(TFileFolder& Board, TFileFolder& Generic) {
+  for (const TImageList& Image : ResourceList.Images) {
+    TFileFolder* From = Board.IndexOfFile(Image.FileName) != -1     ? &Board
+                        : Generic.IndexOfFile(Image.FileName) != -1 ? &Generic
+                                                                    : nullptr;
+    if (!From) continue;
+    const std::string& F = Image.FileName;
+    if (F.size() >= 3 && F.compare(F.size() - 3, 3, "jpg") == 0)
+      Engine.LoadJpegSurface(*From, Image.Name, F);
+    else
+      Engine.LoadPngSurface(*From, Image.Name, F, ProgramDir);
   }
 }

@@ -9,6 +9,8 @@ class TFileFolder;
 
 extern std::unique_ptr<TFileFolder> GenericPack;
 extern std::unique_ptr<TFileFolder> BoardPack;
+// The program's folder, with a trailing slash; PNG entries are decoded through a file there.
+extern std::string ProgramDir;
 
 // Reads InfoCard.xml of Pack: the board tables, piece types, weights, scores, bonus rules, images and
 // scripts. Raises "Cannot load file (wrong file name)" for a missing entry and the integer error for a bad number.

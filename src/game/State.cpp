@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "engine/SurfEngine.h"
+
 TPoints Points;
 TFragsTypes FragsTypes;
 TFrags Frags;
@@ -86,6 +88,10 @@ void ResetInputState() {
   DemoPlaying = false;
   DemoCursor = {};
 }
+
+TInterface Interface;
+
+void ResetInterface() { Interface = TInterface{}; }
 
 int16_t Wrap16(int32_t V) {
   return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(V) & 0xFFFFu));
@@ -199,4 +205,14 @@ bool CanPutFishka(int32_t Fishka, TBoardPoint& NewAnchor, int32_t (&Targets)[16]
     Targets[K] = C;
   }
   return true;
+}
+
+TPoint FishkaHalfSize(int32_t Fishka) {
+  // Without its image (or for a bad index) a piece counts as a point: the rules go on, drawing skips it.
+  if (Fishka < 0 || Fishka >= static_cast<int32_t>(Fishkas.size())) return {};
+  const uint8_t Type = Fishkas[Fishka].FishkaType;
+  if (Type >= CompFishkaTypes.size()) return {};
+  const int32_t S = Engine.IndexOfSurface(CompFishkaTypes[Type].SurfName);
+  if (S == -1) return {};
+  return {Engine.Surfaces[S].Width / 2, Engine.Surfaces[S].Height / 2};
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Interface.h"
 #include "platform/vcl/Types.h"
 #include "support/SFunctions.h"
 
@@ -185,6 +186,13 @@ extern TPoint DemoCursor;         // the demonstration's cursor, frame coordinat
 
 // BoardOrigin (160, 60), the mouse at (0, 0), no demonstration.
 void ResetInputState();
+
+// ---- The interface: elements, windows and lists of the skin's interface script ----
+
+extern TInterface Interface;
+
+// An empty interface with no window open.
+void ResetInterface();
 
 // ---- Board queries ----
 

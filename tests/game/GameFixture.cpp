@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/SurfEngine.h"
 #include "game/EffectsScript.h"
 #include "game/Links.h"
+#include "game/Moves.h"
 #include "game/Skin.h"
 #include "packtool/PackWriter.h"
 #include "support/Random.h"
@@ -174,6 +176,8 @@ void GameTest::SetUp() {
   ResetPlayState();
   ResetRuleSettings();
   ResetInputState();
+  ResetInterface();
+  Engine.Surfaces.clear();
   EffectTypes.clear();
   Calls.Clear();
   RandSeed = 12345;
@@ -223,6 +227,12 @@ int32_t GameTest::Place(int32_t Cell, const std::string& Type) {
 void GameTest::MouseOver(int32_t Cell) {
   const TBoardPoint A = FragAnchor(Cell);
   MousePos = {A.X + 12 + BoardOrigin.X, A.Y + 5 + BoardOrigin.Y};
+  // The mouse move carries the held piece along.
+  if (HeldFishka >= 0 && HeldFishka < static_cast<int32_t>(Fishkas.size()) && Fishkas[HeldFishka].State == fsHeld) {
+    const TPoint Half = FishkaHalfSize(HeldFishka);
+    Fishkas[HeldFishka].X = MousePos.X - Half.X;
+    Fishkas[HeldFishka].Y = MousePos.Y - Half.Y;
+  }
 }
 
 std::string GameTest::TypeOn(int32_t Cell) const {
@@ -242,6 +252,13 @@ int32_t GameTest::ColorOn(int32_t Cell) const {
 
 int32_t GameTest::CellOf(int32_t Fishka) const {
   return FragAtPoint({Wrap16(Fishkas[Fishka].X), Wrap16(Fishkas[Fishka].Y)});
+}
+
+void GameTest::Press(app::TMouseButton Button) { FormMouseDown(nullptr, Button, 0, 0, 0); }
+
+void GameTest::Wheel(int32_t Delta) {
+  bool Handled = false;
+  FormMouseWheel(nullptr, 0, Delta, MousePos, Handled);
 }
 
 void GameTest::ExpectConsistent() const {

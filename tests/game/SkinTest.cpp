@@ -184,10 +184,30 @@ TEST_F(SkinTest, FailuresRaiseTheirMessagesAndKeepEarlierLines) {
 TEST_F(SkinTest, ScriptsComeFromTheBoardPackThenTheGenericPack) {
   GenericPack = WritePack("generic.brd", {{"GenFx.txt", "y"}, {"Fx.txt", "z"}});
   LoadCard({"<EffectsType filename=\"Fx.txt\">", "<EffectsType filename=\"GenFx.txt\">",
-            "<EffectsType filename=\"None.txt\">", "<effectstype filename=\"Fx.txt\">"});
+            "<EffectsType filename=\"None.txt\">", "<effectstype filename=\"Fx.txt\">",
+            "<Fonts filename=\"GenFx.txt\">", "<Fonts filename=\"None.txt\">"});
+  EXPECT_EQ(Calls.Fonts, std::vector<std::string>{GenericPack->FileName + ":GenFx.txt"});
   ASSERT_EQ(Calls.EffectScripts.size(), 2u);
   EXPECT_EQ(Calls.EffectScripts[0], Pack->FileName + ":Fx.txt");
   EXPECT_EQ(Calls.EffectScripts[1], GenericPack->FileName + ":GenFx.txt");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SkinTest, SkinImagesComeFromTheBoardPackThenTheGenericPack) {
+  GenericPack = WritePack("generic.brd", {{"g.png", "x"}, {"Fx.txt", "x"}, {"p.JPG", "x"}});
+  LoadCard({"<Image name=\"A\" filename=\"Fx.txt\">", "<Image name=\"B\" filename=\"g.png\">",
+            "<Image name=\"C\" filename=\"none.png\">", "<Image name=\"D\" filename=\"Short.dat\">",
+            "<Image name=\"E\" filename=\"p.JPG\">"});
+  Pack = WritePack("card2.brd", {{"Fx.txt", "x"}, {"Short.jpg", "x"}});
+  ResourceList.Images[3].FileName = "Short.jpg";
+  LoadSkinImages(*Pack, *GenericPack);
+  EXPECT_EQ(Calls.Images, (std::vector<std::string>{"png " + Pack->FileName + ":Fx.txt as A",
+                                                    "png " + GenericPack->FileName + ":g.png as B",
+                                                    "jpg " + Pack->FileName + ":Short.jpg as D",
+                                                    "png " + GenericPack->FileName + ":p.JPG as E"}));
 }
 
 } // namespace

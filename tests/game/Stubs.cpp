@@ -1,6 +1,7 @@
 // Test-only stand-ins for the calls the rules make into the drawing, effects, window and demo code.
 #include "GameFixture.h"
 
+#include "engine/SurfEngine.h"
 #include "game/BoardDrawing.h"
 #include "game/Demo.h"
 #include "game/EffectsScript.h"
@@ -24,9 +25,20 @@ void DrawBoard() { ++Calls.Draws; }
 
 void OpenWindow(const std::string& Name, int32_t) { Calls.Windows.push_back(Name); }
 
+void TSurfEngine::LoadPngSurface(TFileFolder& Pack, const std::string& Name, const std::string& FileName,
+                                 const std::string&) {
+  Calls.Images.push_back("png " + Pack.FileName + ":" + FileName + " as " + Name);
+}
+
+void TSurfEngine::LoadJpegSurface(TFileFolder& Pack, const std::string& Name, const std::string& FileName) {
+  Calls.Images.push_back("jpg " + Pack.FileName + ":" + FileName + " as " + Name);
+}
+
+void TSurfEngine::LoadFonts(TFileFolder& Pack, const std::string& FileName) {
+  Calls.Fonts.push_back(Pack.FileName + ":" + FileName);
+}
+
 void StopDemo() {
   DemoPlaying = false;
   NewGame();
 }
-
-TPoint FishkaHalfSize(int32_t) { return {0, 0}; }
