@@ -11,6 +11,7 @@
 #include "game/Links.h"
 #include "game/Moves.h"
 #include "game/Skin.h"
+#include "game/Skin.h"
 #include "packtool/PackWriter.h"
 #include "support/Random.h"
 
@@ -156,8 +157,39 @@ std::string TypesBytes(const std::vector<TTypeSpec>& Types) {
   return S;
 }
 
+const std::vector<std::string> FixtureEffects = {"TakeFishka",  "PutFishka",    "ClosedLink",
+                                                 "ClosedLinkSound", "BornFishka", "RotateFishka",
+                                                 "RotateFishkaReverse", "GameOver", "B10", "B50", "Bonus"};
+
+// Each type's one template sits at the first piece's anchor, so the piece can be told from it.
+std::string FixtureEffectsScript() {
+  std::string S;
+  for (const std::string& N : FixtureEffects)
+    S += "[effecttype] " + N + " create\r\n[effect]\r\n[surfname] " + N +
+         "\r\n[timetolive] 100\r\n[shiftx] %fishka1\r\n[shifty] %fishka1\r\n";
+  return S;
+}
+
+std::vector<std::string> StartedEffects() {
+  std::vector<std::string> Out;
+  for (const TEffect& E : Engine.Effects) {
+    int32_t Piece = -1;
+    for (size_t I = 0; I < Fishkas.size() && E.OriginX != -11111; ++I)
+      if (Fishkas[I].X + BoardOrigin.X == E.OriginX && Fishkas[I].Y + BoardOrigin.Y == E.OriginY) Piece = int32_t(I);
+    const std::string Of = E.OriginX == -11111 ? "-1" : Piece == -1 ? "gone" : std::to_string(Piece);
+    Out.push_back(E.SurfName + "(" + Of + ")");
+  }
+  return Out;
+}
+
+void ClearCalls() {
+  Calls = TCalls{};
+  Engine.Effects.clear();
+}
+
 std::string InfoCardText(const TBoardSpec& B) {
   std::string S = "<InfoCard>\r\n";
+  S += "  <EffectsType filename=\"Effects.txt\" />\r\n";
   S += "  <PointsFile name=\"Points.dat\" />\r\n";
   S += "  <FragsFile name=\"Frags.dat\" />\r\n";
   S += "  <FragsTypesFile name=\"FragsTypes.dat\" />\r\n";
@@ -178,8 +210,10 @@ void GameTest::SetUp() {
   ResetInputState();
   ResetInterface();
   Engine.Surfaces.clear();
+  Engine.Fonts.clear();
   EffectTypes.clear();
-  Calls.Clear();
+  ClearCalls();
+  ProgramDir = Dir.Path.string() + "/";
   RandSeed = 12345;
   OldCwd = std::filesystem::current_path().string();
   std::filesystem::current_path(Dir.Path);  // debug.log goes to the current folder
@@ -206,7 +240,8 @@ void GameTest::LoadBoard(const TBoardSpec& B) {
                                  {"Frags.dat", FragsBytes(B.Frags)},
                                  {"FragsTypes.dat", ShapesBytes(B.Shapes)},
                                  {"Connects.dat", ConnectsBytes(B.Connects)},
-                                 {"FishkasTypes.dat", TypesBytes(B.Types)}});
+                                 {"FishkasTypes.dat", TypesBytes(B.Types)},
+                                 {"Effects.txt", FixtureEffectsScript()}});
   LoadInfoCard(*Pack);
 }
 

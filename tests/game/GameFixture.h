@@ -13,15 +13,19 @@
 
 // What the rules asked of the drawing, effects and window code.
 struct TCalls {
-  std::vector<std::string> Effects;  // "Name(piece1)"
-  std::vector<std::string> EffectScripts;
   std::vector<std::string> Windows;
-  std::vector<std::string> Fonts;
-  std::vector<std::string> Images;  // "png|jpg pack:entry as name"
+  std::vector<std::string> Images;  // "png|jpg <bytes given to the reader>"
   int Draws = 0;
-  void Clear() { *this = TCalls{}; }
 };
 extern TCalls Calls;
+
+// Names of the effect types of the fixture script: each starts one effect showing its own name.
+extern const std::vector<std::string> FixtureEffects;
+// The effects started since the last ClearCalls, as "Name(piece)": the piece found at the effect's origin,
+// -1 when none was given, "gone" when it has left the board since.
+std::vector<std::string> StartedEffects();
+// Forgets the recorded calls and the running effects.
+void ClearCalls();
 
 struct TTypeSpec {
   std::string Name, NextName, Suffix;

@@ -237,3 +237,34 @@ TEST_F(GameTest, LogLinesAreAppendedToTheFile) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GameTest, HexCellsLinkThroughAllSixSides) {
+  LoadBoard(HexBoard(3, 3));  // cell = column * 3 + row; odd columns sit half a cell lower
+  struct Case {
+    const char* Name;
+    std::vector<std::pair<int32_t, std::string>> Pieces;
+    int32_t Start;
+    bool Closed;
+    size_t Cells;
+  } Cases[] = {
+      {"north-east of the top-left cell is the edge", {{0, "2"}}, 0, true, 1},
+      {"south-east faces cell 3", {{0, "3"}}, 0, false, 1},
+      {"south and north", {{0, "4"}, {1, "1"}}, 0, true, 2},
+      {"south-east and north-west", {{0, "3"}, {3, "6"}}, 0, true, 2},
+      {"north-east of an odd column", {{4, "2"}, {7, "5"}}, 4, true, 2},
+      {"south-west of an odd column", {{4, "5"}, {2, "2"}}, 4, true, 2},
+      {"north-west lacking its partner", {{4, "6"}, {1, "2"}}, 4, false, 1},
+  };
+  for (const Case& C : Cases) {
+    ResetPlayState();
+    LoadInfoCard(*Pack);
+    for (const auto& [Cell, Type] : C.Pieces) Place(Cell, Type);
+    ClosedFrags.clear();
+    EXPECT_EQ(IsLinkClosed(C.Start, ""), C.Closed) << C.Name;
+    EXPECT_EQ(ClosedFrags.size(), C.Cells) << C.Name;
+  }
+}
+
+} // namespace

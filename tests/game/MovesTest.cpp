@@ -39,10 +39,10 @@ protected:
     ASSERT_EQ(HeldFishka, -1) << "not put on " << Cell;
   }
   size_t CountEffects(const std::string& Name) const {
-    return static_cast<size_t>(std::count(Calls.Effects.begin(), Calls.Effects.end(), Name));
+    return static_cast<size_t>([&] { const auto E = StartedEffects(); return std::count(E.begin(), E.end(), Name); }());
   }
   size_t IndexOfEffect(const std::string& Name) const {
-    return static_cast<size_t>(std::find(Calls.Effects.begin(), Calls.Effects.end(), Name) - Calls.Effects.begin());
+    return static_cast<size_t>([&] { const auto E = StartedEffects(); return std::find(E.begin(), E.end(), Name) - E.begin(); }());
   }
 };
 
@@ -60,7 +60,7 @@ TEST_F(MovesTest, PuttingAPieceBackOnItsCellBringsBirthsAndASnapshot) {
   for (int32_t C : {6, 7, 8}) EXPECT_EQ(TypeOn(C), "1") << C;
   EXPECT_EQ(TypeOn(0), "2");
   EXPECT_EQ(Fishkas.size(), 4u);
-  EXPECT_EQ(Calls.Effects, (std::vector<std::string>{"TakeFishka(-1)", "BornFishka(1)", "BornFishka(2)",
+  EXPECT_EQ(StartedEffects(), (std::vector<std::string>{"TakeFishka(-1)", "BornFishka(1)", "BornFishka(2)",
                                                      "BornFishka(3)", "PutFishka(-1)"}));
   // The next plan: distinct free cells, types drawn by weight.
   ASSERT_EQ(NextBornFrag.size(), 3u);
@@ -83,7 +83,7 @@ TEST_F(MovesTest, AClosingPutScoresWithoutBirthsAndTheNextPutBringsThem) {
   EXPECT_EQ(HighestScore, 10);
   EXPECT_TRUE(Level.OccupiedFrags == TIntegers{6});
   ASSERT_EQ(Fishkas.size(), 1u);
-  EXPECT_EQ(CountEffects("ClosedLink(0)") + CountEffects("ClosedLink(1)"), 2u);
+  EXPECT_EQ(CountEffects("ClosedLink(gone)"), 2u);
   EXPECT_EQ(CountEffects("ClosedLinkSound(-1)"), 1u);
   EXPECT_EQ(CountEffects("BornFishka(1)"), 0u);
   EXPECT_LT(IndexOfEffect("ClosedLinkSound(-1)"), IndexOfEffect("PutFishka(-1)"));
@@ -120,7 +120,7 @@ TEST_F(MovesTest, AtMostOneBonusPerClosedLink) {
   for (const Case& C : Cases) {
     ResetPlayState();
     LoadInfoCard(*Pack);
-    Calls.Clear();
+    ClearCalls();
     Level.BonusIntervals = C.Rules;
     for (int32_t Cell = 0; Cell < C.Cells; ++Cell) {
       Place(Cell, "0");
@@ -131,10 +131,10 @@ TEST_F(MovesTest, AtMostOneBonusPerClosedLink) {
     EXPECT_TRUE(Fishkas.empty());
     EXPECT_TRUE(Level.OccupiedFrags.empty());
     if (!C.Effect.empty()) {
-      ASSERT_FALSE(Calls.Effects.empty());
-      EXPECT_EQ(Calls.Effects[0], C.Effect);
+      ASSERT_FALSE(StartedEffects().empty());
+      EXPECT_EQ(StartedEffects()[0], C.Effect);
     }
-    EXPECT_EQ(Calls.Effects.size(), static_cast<size_t>(C.Cells) + 1 + (C.Effect.empty() ? 0 : 1));
+    EXPECT_EQ(StartedEffects().size(), static_cast<size_t>(C.Cells) + 1 + (C.Effect.empty() ? 0 : 1));
   }
 }
 
@@ -160,7 +160,7 @@ TEST_F(MovesTest, GameOverKeepsEarlierNewbornsAndDropsThePlan) {
   BornFishkas();
   EXPECT_EQ(Fishkas.size(), 4u);
   EXPECT_EQ(Calls.Windows, std::vector<std::string>{"GameOverWindow"});  // score 0: no name dialog
-  EXPECT_EQ(Calls.Effects.back(), "GameOver(-1)");
+  EXPECT_EQ(StartedEffects().back(), "GameOver(-1)");
   EXPECT_EQ(NextBornFrag, (TIntegers{2, 3, -1}));
   EXPECT_EQ(MousePos.X, 0);
   ExpectConsistent();
@@ -220,7 +220,7 @@ TEST_F(MovesTest, ARotationInPlaceThatClosesALinkScoresAndCanBeUndone) {
   Place(0, "2");
   Place(1, "3");
   Plan({6, 7, 8}, "1");
-  Calls.Clear();
+  ClearCalls();
   MouseOver(1);
   Press(app::TMouseButton::mbRight);
   EXPECT_EQ(Score, 10);
@@ -250,7 +250,7 @@ TEST_F(MovesTest, TurnsOfTheHeldPiece) {
   EXPECT_EQ(CompFishkaTypes[Fishkas[H].FishkaType].Name, "14");
   Wheel(-120);
   EXPECT_EQ(CompFishkaTypes[Fishkas[H].FishkaType].Name, "12");
-  EXPECT_EQ(Calls.Effects, (std::vector<std::string>{"TakeFishka(-1)", "RotateFishka(-1)", "RotateFishkaReverse(-1)",
+  EXPECT_EQ(StartedEffects(), (std::vector<std::string>{"TakeFishka(-1)", "RotateFishka(-1)", "RotateFishkaReverse(-1)",
                                                      "RotateFishkaReverse(-1)", "RotateFishkaReverse(-1)",
                                                      "RotateFishka(-1)"}));
 }
@@ -261,7 +261,7 @@ TEST_F(MovesTest, ANormalGameIgnoresRightPressesOnTheBoard) {
   Press(app::TMouseButton::mbRight);
   Press(app::TMouseButton::mbMiddle);
   EXPECT_EQ(TypeOn(4), "23");
-  EXPECT_TRUE(Calls.Effects.empty());
+  EXPECT_TRUE(StartedEffects().empty());
 }
 
 TEST_F(GameTest, BrokenChainsOfTurnsLeaveThePieceAsItIs) {
@@ -399,7 +399,7 @@ std::string Fingerprint() {
 
 class ReplayTest : public GameTest, public ::testing::WithParamInterface<const char*> {
 protected:
-  long CountOf(const std::string& Effect) const { return std::count(Calls.Effects.begin(), Calls.Effects.end(), Effect); }
+  long CountOf(const std::string& Effect) const { return [&] { const auto E = StartedEffects(); return std::count(E.begin(), E.end(), Effect); }(); }
 };
 
 TEST_P(ReplayTest, ARecordedGameReplaysTheSameFromTheSameSeed) {
@@ -409,6 +409,7 @@ TEST_P(ReplayTest, ARecordedGameReplaysTheSameFromTheSameSeed) {
   GameMode = "advanced";
   BornFishNum = 5;
   auto Play = [this, &B]() {
+    ClearCalls();
     RandSeed = 20240601;
     ResetPlayState();
     LoadInfoCard(*Pack);
@@ -432,7 +433,7 @@ TEST_P(ReplayTest, ARecordedGameReplaysTheSameFromTheSameSeed) {
   };
   const std::string First = Play();
   EXPECT_EQ(Play(), First);
-  EXPECT_GT(Calls.Effects.size(), 100u);
+  EXPECT_GT(StartedEffects().size(), 100u);
   // The recording must reach puts, closed links and game overs to prove anything.
   EXPECT_GT(CountOf("PutFishka(-1)"), 20);
   EXPECT_GT(CountOf("ClosedLinkSound(-1)"), 5);
@@ -440,5 +441,20 @@ TEST_P(ReplayTest, ARecordedGameReplaysTheSameFromTheSameSeed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, ReplayTest, ::testing::Values("square", "hex"));
+
+} // namespace
+
+namespace {
+
+TEST_F(GameTest, ANewGameOnABoardWithoutCellsEndsAtOnce) {
+  TBoardSpec B = SquareBoard(1, 1);
+  B.Frags.clear();
+  LoadBoard(B);
+  NextBornFrag.assign(3, 0);
+  NextBornFish.assign(3, 1);
+  NewGame();
+  EXPECT_TRUE(Fishkas.empty());
+  EXPECT_EQ(Calls.Windows, std::vector<std::string>{"GameOverWindow"});
+}
 
 } // namespace

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "GameFixture.h"
+#include "engine/SurfEngine.h"
+#include "game/EffectsScript.h"
 #include "game/Skin.h"
 #include "platform/vcl/Exception.h"
 
@@ -21,7 +23,7 @@ protected:
                                   {"FishkasTypes.dat", TypesBytes(B.Types)},
                                   {"Short.dat", std::string(10, '\1')},
                                   {"Tiny.dat", std::string(3, '\1')},
-                                  {"Fx.txt", "x"}});
+                                  {"Fx.txt", "[effecttype] FromBoard\n"}});
     LoadInfoCard(*Pack);
   }
   const std::vector<std::string> Tables = {
@@ -182,14 +184,16 @@ TEST_F(SkinTest, FailuresRaiseTheirMessagesAndKeepEarlierLines) {
 }
 
 TEST_F(SkinTest, ScriptsComeFromTheBoardPackThenTheGenericPack) {
-  GenericPack = WritePack("generic.brd", {{"GenFx.txt", "y"}, {"Fx.txt", "z"}});
+  GenericPack = WritePack("generic.brd", {{"GenFx.txt", "[effecttype] FromGeneric\n[font]\n[fontsurf] G\n"},
+                                          {"Fx.txt", "[effecttype] Wrong\n"}});
   LoadCard({"<EffectsType filename=\"Fx.txt\">", "<EffectsType filename=\"GenFx.txt\">",
             "<EffectsType filename=\"None.txt\">", "<effectstype filename=\"Fx.txt\">",
             "<Fonts filename=\"GenFx.txt\">", "<Fonts filename=\"None.txt\">"});
-  EXPECT_EQ(Calls.Fonts, std::vector<std::string>{GenericPack->FileName + ":GenFx.txt"});
-  ASSERT_EQ(Calls.EffectScripts.size(), 2u);
-  EXPECT_EQ(Calls.EffectScripts[0], Pack->FileName + ":Fx.txt");
-  EXPECT_EQ(Calls.EffectScripts[1], GenericPack->FileName + ":GenFx.txt");
+  ASSERT_EQ(Engine.Fonts.size(), 1u);
+  EXPECT_EQ(Engine.Fonts[0].SurfName, "G");
+  ASSERT_EQ(EffectTypes.size(), 2u);
+  EXPECT_EQ(EffectTypes[0].Name, "FromBoard");
+  EXPECT_EQ(EffectTypes[1].Name, "FromGeneric");
 }
 
 } // namespace
@@ -197,17 +201,12 @@ TEST_F(SkinTest, ScriptsComeFromTheBoardPackThenTheGenericPack) {
 namespace {
 
 TEST_F(SkinTest, SkinImagesComeFromTheBoardPackThenTheGenericPack) {
-  GenericPack = WritePack("generic.brd", {{"g.png", "x"}, {"Fx.txt", "x"}, {"p.JPG", "x"}});
-  LoadCard({"<Image name=\"A\" filename=\"Fx.txt\">", "<Image name=\"B\" filename=\"g.png\">",
-            "<Image name=\"C\" filename=\"none.png\">", "<Image name=\"D\" filename=\"Short.dat\">",
-            "<Image name=\"E\" filename=\"p.JPG\">"});
-  Pack = WritePack("card2.brd", {{"Fx.txt", "x"}, {"Short.jpg", "x"}});
-  ResourceList.Images[3].FileName = "Short.jpg";
-  LoadSkinImages(*Pack, *GenericPack);
-  EXPECT_EQ(Calls.Images, (std::vector<std::string>{"png " + Pack->FileName + ":Fx.txt as A",
-                                                    "png " + GenericPack->FileName + ":g.png as B",
-                                                    "jpg " + Pack->FileName + ":Short.jpg as D",
-                                                    "png " + GenericPack->FileName + ":p.JPG as E"}));
+  auto Generic = WritePack("generic.brd", {{"g.png", "generic g"}, {"a.png", "generic a"}, {"p.JPG", "generic P"}});
+  auto Board = WritePack("board2.brd", {{"a.png", "board a"}, {"d.jpg", "board d"}});
+  ResourceList.Images = {{"A", "a.png"}, {"B", "g.png"}, {"C", "none.png"}, {"D", "d.jpg"}, {"E", "p.JPG"}};
+  LoadSkinImages(*Board, *Generic);
+  EXPECT_EQ(Calls.Images,
+            (std::vector<std::string>{"png board a", "png generic g", "jpg board d", "png generic P"}));
 }
 
 } // namespace

@@ -1,44 +1,32 @@
-// Test-only stand-ins for the calls the rules make into the drawing, effects, window and demo code.
+// Test-only stand-ins for the calls the rules make into the board drawing, the window stack and the demonstration.
 #include "GameFixture.h"
 
-#include "engine/SurfEngine.h"
 #include "game/BoardDrawing.h"
 #include "game/Demo.h"
-#include "game/EffectsScript.h"
 #include "game/Moves.h"
 #include "game/State.h"
 #include "game/WindowStack.h"
+#include "platform/image/JpegImage.h"
+#include "platform/image/PngImage.h"
+#include "platform/vcl/AtomicFile.h"
 
 TCalls Calls;
-
-std::vector<TEffectType> EffectTypes;
-
-void LoadEffectTypes(TFileFolder& Pack, const std::string& EntryName) {
-  Calls.EffectScripts.push_back(Pack.FileName + ":" + EntryName);
-}
-
-void StartEffect(const std::string& TypeName, int32_t Piece1, int32_t) {
-  Calls.Effects.push_back(TypeName + "(" + std::to_string(Piece1) + ")");
-}
 
 void DrawBoard() { ++Calls.Draws; }
 
 void OpenWindow(const std::string& Name, int32_t) { Calls.Windows.push_back(Name); }
 
-void TSurfEngine::LoadPngSurface(TFileFolder& Pack, const std::string& Name, const std::string& FileName,
-                                 const std::string&) {
-  Calls.Images.push_back("png " + Pack.FileName + ":" + FileName + " as " + Name);
-}
-
-void TSurfEngine::LoadJpegSurface(TFileFolder& Pack, const std::string& Name, const std::string& FileName) {
-  Calls.Images.push_back("jpg " + Pack.FileName + ":" + FileName + " as " + Name);
-}
-
-void TSurfEngine::LoadFonts(TFileFolder& Pack, const std::string& FileName) {
-  Calls.Fonts.push_back(Pack.FileName + ":" + FileName);
-}
-
 void StopDemo() {
   DemoPlaying = false;
   NewGame();
 }
+
+// The image readers record what they were given and decode nothing.
+void image::TPngImage::LoadFromFile(const std::string& Path) {
+  std::string Bytes;
+  vcl::ReadWholeFile(Path, Bytes);
+  Calls.Images.push_back("png " + Bytes);
+  throw image::EPngFileNotFound(Path);
+}
+
+void image::TJpegImage::LoadFromStream(vcl::TMemoryStream& Stream) { Calls.Images.push_back("jpg " + Stream.AsString()); }
