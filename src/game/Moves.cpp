@@ -66,6 +66,7 @@ void GameOver() {
 
 } // namespace
 
+// Without a high-score table kept, every positive score qualifies.
 bool ScoreEntersHighScores() { return Score > 0; }
 
 int32_t NextFishkaType(int32_t FishkaType) {

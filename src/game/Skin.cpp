@@ -121,13 +121,11 @@ void LoadInfoCard(TFileFolder& Pack) {
     }
     if (Has(Low, "<fprob ")) {
       const std::string T = Between(Low, "<fprob");
-      const std::string Name = GetAttribute(T, "name");
-      const int32_t Prob = Number(T, "prob");
-      const int32_t FScore = Number(T, "score");
-      const int32_t I = IndexOfFishkaType(Name);
+      const int32_t I = IndexOfFishkaType(GetAttribute(T, "name"));
+      // A line naming no piece type has no effect, its numbers unread.
       if (I != -1 && I < static_cast<int32_t>(Level.FProb.size()) && I < static_cast<int32_t>(Level.FScore.size())) {
-        Level.FProb[I] = Prob;
-        Level.FScore[I] = FScore;
+        Level.FProb[I] = Number(T, "prob");
+        Level.FScore[I] = Number(T, "score");
       }
     }
     if (Has(Low, "<window ")) WindowShapeName = GetAttribute(Between(Line, "<Window"), "shape");

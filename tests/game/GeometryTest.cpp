@@ -26,6 +26,23 @@ TEST(PointInPolygon, FarCoordinatesWrapInThirtyTwoBits) {
   EXPECT_FALSE(PointInPolygon(Big, 65535, 65535));
 }
 
+// The fixture boards must meet the conditions the queries rely on, or the rule tests prove nothing.
+TEST_F(GeometryTest, FixtureBoardsLetEveryPieceBeFoundOnItsCell) {
+  for (const TBoardSpec& B : {SquareBoard(4, 3), HexBoard(4, 3)}) {
+    ResetPlayState();
+    LoadBoard(B);
+    EXPECT_EQ(FragAnchor(0).X, 0);
+    EXPECT_EQ(FragAnchor(0).Y, 0);
+    for (int32_t C = 0; C < static_cast<int32_t>(Frags.size()); ++C) {
+      const TBoardPoint A = FragAnchor(C), V = FirstVertex(C);
+      EXPECT_EQ(FragAtPoint(A), C);
+      EXPECT_EQ(FragAtPoint({int16_t(V.X - 5), V.Y}), C);
+      const int32_t F = Place(C, "0");
+      EXPECT_EQ(FishkaAtPoint(V.X + 10, V.Y + 10), F) << C;
+    }
+  }
+}
+
 TEST_F(GeometryTest, CellNearAPointByRoundedDistance) {
   LoadBoard(SquareBoard(3, 3));
   struct Case {

@@ -255,6 +255,16 @@ TEST_F(MovesTest, TurnsOfTheHeldPiece) {
                                                      "RotateFishka(-1)"}));
 }
 
+TEST_F(MovesTest, FixedPiecesCannotBeTaken) {
+  Place(4, "23");
+  Fishkas[0].State = fsFixed;
+  MouseOver(4);
+  Press(app::TMouseButton::mbLeft);
+  EXPECT_EQ(HeldFishka, -1);
+  EXPECT_EQ(TypeOn(4), "23");
+  EXPECT_TRUE(StartedEffects().empty());
+}
+
 TEST_F(MovesTest, ANormalGameIgnoresRightPressesOnTheBoard) {
   Place(4, "23");
   MouseOver(4);

@@ -109,8 +109,9 @@ TEST_F(SkinTest, LetterCaseOfTags) {
 }
 
 TEST_F(SkinTest, WeightsBeforeThePieceTypesHaveNoEffect) {
-  std::vector<std::string> Lines = {"<fprob name=\"13\" prob=\"7\" score=\"9\">", "<fprob name=\"nope\" prob=\"1\" score=\"1\">"};
+  std::vector<std::string> Lines = {"<fprob name=\"13\" prob=\"7\" score=\"9\">"};
   Lines.insert(Lines.end(), Tables.begin(), Tables.end());
+  Lines.push_back("<fprob name=\"nope\" prob=\"x\" score=\"1\">");  // no such type: not even read
   LoadCard(Lines);
   EXPECT_EQ(Level.FProb, TIntegers(SquareTypes().size(), 0));
   EXPECT_EQ(Level.FScore, TIntegers(SquareTypes().size(), 0));

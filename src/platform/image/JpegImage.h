@@ -9,8 +9,10 @@ namespace image {
 
 class TJpegImage {
 public:
-  // Reads from the stream's position to its end; raises vcl::Exception on bad data.
-  // Greyscale and CMYK pictures are converted to B, G, R.
+  // Reads from the stream's position to its end (the position ends there); raises
+  // vcl::Exception on bad, damaged or truncated data and for pictures wider or higher than
+  // 65535 pixels or above 64 Mpixel. Greyscale and CMYK pictures are converted to B, G, R.
+  // A failed load leaves the previous picture in place.
   void LoadFromStream(vcl::TMemoryStream& Stream);
   void LoadFromMemory(const uint8_t* Data, size_t Size);
   int32_t Width() const { return W; }

@@ -16,9 +16,14 @@ public:
 
 class TPngImage {
 public:
-  // Palette, greyscale and 16-bit images are expanded to 8-bit B, G, R rows; an alpha row
-  // exists for colour types 4 and 6 (and for tRNS transparency, which reports type 6).
+  // Palette, greyscale and 16-bit images are expanded to 8-bit B, G, R rows (16-bit samples
+  // keep their high byte; greyscale below 8 bits is scaled to 0..255). Alpha rows exist for
+  // colour types 4 and 6 only: a tRNS chunk is ignored and such an image loads opaque, as
+  // with the original reader, so that HasAlpha() always agrees with ColorType().
+  // Images wider or higher than 65535 pixels, or above 64 Mpixel, are refused. A failed load
+  // raises and leaves the previous image in place.
   void LoadFromFile(const std::string& Path);
+  // Raises vcl::Exception for anything that is not a complete, valid PNG.
   void LoadFromMemory(const uint8_t* Data, size_t Size);
   int32_t Width() const { return W; }
   int32_t Height() const { return H; }
