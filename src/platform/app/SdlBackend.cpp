@@ -23,15 +23,15 @@ TSdlAppBackend::TSdlAppBackend() {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   // A click on a window in the background reaches the game, as the first press should.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw vcl::Exception(std::string("Cannot start video: ") + SDL_GetError());
+  // Video stays up for the life of the process: quitting it unloads the X11 libraries
+  // and the bus connection while their allocations are still held.
+  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    throw vcl::Exception(std::string("Cannot start video: ") + SDL_GetError());
   SDL_DisableScreenSaver();
   SDL_StartTextInput();
 }
 
-TSdlAppBackend::~TSdlAppBackend() {
-  DestroyWindow();
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
+TSdlAppBackend::~TSdlAppBackend() { DestroyWindow(); }
 
 void TSdlAppBackend::CreateWindow(const TWindowState& State) {
   if (SdlWindow) return;
@@ -77,7 +77,7 @@ void TSdlAppBackend::ApplyWindow(const TWindowState& S) {
   // In full screen the window keeps covering the screen; its own place returns on leaving.
   if (!IsFullScreen) {
     if (S.Width != Last.Width || S.Height != Last.Height) SDL_SetWindowSize(SdlWindow, S.Width, S.Height);
-    if (S.Left != Last.Left || S.Top != Last.Top) SDL_SetWindowPosition(SdlWindow, S.Left, S.Top);
+    if (S.Left != Last.Left || S.Top != Last.Top) MoveTo(S.Left, S.Top);
     bool RegionChanged = S.Region.size() != Last.Region.size();
     for (size_t I = 0; !RegionChanged && I < S.Region.size(); ++I)
       RegionChanged = S.Region[I].Y != Last.Region[I].Y || S.Region[I].X1 != Last.Region[I].X1 ||
@@ -94,6 +94,12 @@ void TSdlAppBackend::ApplyWindow(const TWindowState& S) {
     }
   }
   Last = S;
+}
+
+void TSdlAppBackend::MoveTo(int32_t Left, int32_t Top) {
+  SDL_SetWindowPosition(SdlWindow, Left, Top);
+  // SDL reports no move that it made itself; the form hears of every one.
+  Post(WM_MOVE, 0, MakeLParam(Left, Top), true);
 }
 
 void TSdlAppBackend::ApplyRegion(const std::vector<TRegionSpan>& Spans) {
@@ -177,7 +183,7 @@ void TSdlAppBackend::LeaveFullScreen() {
   SDL_RenderSetViewport(Renderer, nullptr);
   SDL_SetWindowBordered(SdlWindow, Last.Bordered ? SDL_TRUE : SDL_FALSE);
   SDL_SetWindowSize(SdlWindow, Last.Width, Last.Height);
-  SDL_SetWindowPosition(SdlWindow, Last.Left, Last.Top);
+  MoveTo(Last.Left, Last.Top);
   ApplyRegion(Last.Region);
 }
 
@@ -192,10 +198,26 @@ void TSdlAppBackend::ShowErrorBox(const std::string& Title, const std::string& T
 
 void TSdlAppBackend::BeginDrag() {
   if (!SdlWindow || IsFullScreen || Dragging) return;
-  if (!(SDL_GetGlobalMouseState(&DragMouseX, &DragMouseY) & SDL_BUTTON_LMASK)) return;
+  if (!GlobalMouse(DragMouseX, DragMouseY)) return;
   SDL_GetWindowPosition(SdlWindow, &DragWindowX, &DragWindowY);
   Dragging = true;
   SDL_CaptureMouse(SDL_TRUE);
+}
+
+bool TSdlAppBackend::GlobalMouse(int& X, int& Y) {
+#ifdef SDL_VIDEO_DRIVER_X11
+  // SDL's global state can lag behind synthetic input on X11; ask the server itself.
+  SDL_SysWMinfo Info;
+  SDL_VERSION(&Info.version);
+  if (SdlWindow && SDL_GetWindowWMInfo(SdlWindow, &Info) && Info.subsystem == SDL_SYSWM_X11) {
+    Display* D = Info.info.x11.display;
+    ::Window Root, Child;
+    int WX, WY;
+    unsigned int Mask = 0;
+    if (XQueryPointer(D, DefaultRootWindow(D), &Root, &Child, &X, &Y, &WX, &WY, &Mask)) return (Mask & Button1Mask) != 0;
+  }
+#endif
+  return (SDL_GetGlobalMouseState(&X, &Y) & SDL_BUTTON_LMASK) != 0;
 }
 
 void TSdlAppBackend::EndDrag() {
@@ -232,8 +254,13 @@ void TSdlAppBackend::Translate(const SDL_Event& E) {
       if (E.window.windowID != SDL_GetWindowID(SdlWindow)) break;
       switch (E.window.event) {
         case SDL_WINDOWEVENT_CLOSE: Post(WM_CLOSE, 0, 0, true); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: Post(WM_ACTIVATEAPP, 1, 0, true); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: Post(WM_ACTIVATEAPP, 0, 0, true); break;
+        // Focus news that later events already overtook (a hide and show) is dropped.
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          if (SDL_GetKeyboardFocus() == SdlWindow) Post(WM_ACTIVATEAPP, 1, 0, true);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          if (SDL_GetKeyboardFocus() != SdlWindow) Post(WM_ACTIVATEAPP, 0, 0, true);
+          break;
         case SDL_WINDOWEVENT_MOVED:
           if (!IsFullScreen) Post(WM_MOVE, 0, MakeLParam(E.window.data1, E.window.data2), true);
           break;
@@ -244,11 +271,11 @@ void TSdlAppBackend::Translate(const SDL_Event& E) {
     case SDL_MOUSEMOTION: {
       if (Dragging) {
         int GX = 0, GY = 0;
-        if (!(SDL_GetGlobalMouseState(&GX, &GY) & SDL_BUTTON_LMASK)) {
+        if (!GlobalMouse(GX, GY)) {
           EndDrag();
           break;
         }
-        SDL_SetWindowPosition(SdlWindow, DragWindowX + GX - DragMouseX, DragWindowY + GY - DragMouseY);
+        MoveTo(DragWindowX + GX - DragMouseX, DragWindowY + GY - DragMouseY);
         break;
       }
       MouseX = E.motion.x;
@@ -294,6 +321,8 @@ void TSdlAppBackend::Translate(const SDL_Event& E) {
       break;
     }
     case SDL_TEXTINPUT:
+      // Alt with a letter is a menu key, no typed character.
+      if (SDL_GetModState() & KMOD_LALT) break;
       for (char C : Latin1FromUtf8(E.text.text)) Post(WM_CHAR, static_cast<uint8_t>(C), 0, false);
       break;
     default: break;

@@ -38,7 +38,10 @@ private:
   void Post(uint32_t Msg, uint64_t WParam, int64_t LParam, bool Sent);
   void ApplyRegion(const std::vector<TRegionSpan>& Spans);
   void CoverScreen();
+  void MoveTo(int32_t Left, int32_t Top);
   void EndDrag();
+  // The pointer's screen position; true while the left button is down.
+  bool GlobalMouse(int& X, int& Y);
 
   TApplication* App = nullptr;
   TWindowState Last;
