@@ -465,6 +465,19 @@ TEST_F(SdlWindow, CaptionDragMovesTheWindowWithTheMouse) {
   EXPECT_EQ(Form->Left(), 180);  // the drag ended with the button
   EXPECT_EQ(Releases, 0);
   EXPECT_FALSE(Moves.empty());
+
+  // A move and a release that arrive together: the window follows, the release reaches no one.
+  Xdo("mousemove 200 170 mousedown 1");
+  ASSERT_TRUE(PumpUntil([&] { return Presses == 2; }));
+  Xdo("mousemove 260 230 mouseup 1");
+  EXPECT_TRUE(PumpUntil([&] { return Form->Left() == 240 && Form->Top() == 210; }))
+      << "window at " << Form->Left() << "," << Form->Top();
+  Settle();
+  EXPECT_EQ(Releases, 0);
+  Xdo("click 1");
+  EXPECT_TRUE(PumpUntil([&] { return Presses == 3; }));
+  Settle();
+  EXPECT_EQ(Releases, 1);  // a later click is a click again
 }
 
 TEST_F(SdlWindow, KeysWheelAndTextArriveTranslated) {
@@ -478,14 +491,24 @@ TEST_F(SdlWindow, KeysWheelAndTextArriveTranslated) {
   Form->OnMouseWheel = [&](TObject*, TShiftState, int32_t D, TPoint, bool&) {
     Events.push_back("wheel " + std::to_string(D));
   };
+  Form->OnMouseDown = [&](TObject*, TMouseButton B, TShiftState S, int32_t X, int32_t Y) {
+    Events.push_back("mouse " + std::to_string(int(B)) + " " + std::to_string(S) + " " + std::to_string(X) + "," +
+                     std::to_string(Y));
+  };
+  Form->OnMouseUp = [&](TObject*, TMouseButton B, TShiftState S, int32_t, int32_t) {
+    Events.push_back("release " + std::to_string(int(B)) + " " + std::to_string(S));
+  };
   Form->Show();
   // Without a window manager the keyboard follows the pointer.
   Xdo("mousemove 150 150");
   ASSERT_TRUE(PumpUntil([&] { return App->Active(); }));
   Xdo("key ctrl+F5 alt+Return Prior a");
   Xdo("click 4 click 5");
-  std::vector<std::string> Want{"down 17 4",  "down 116 4", "down 18 2", "down 13 2", "down 33 0",
-                                "down 65 0",  "press 97",   "wheel 120", "wheel -120"};
+  Xdo("keydown shift click 3 keyup shift click 2 click 1");
+  std::vector<std::string> Want{"down 17 4",     "down 116 4",    "down 18 2",     "down 13 2",
+                                "down 33 0",     "down 65 0",     "press 97",      "wheel 120",
+                                "wheel -120",    "down 16 1",     "mouse 1 17 150,150", "release 1 1",
+                                "mouse 2 32 150,150", "release 2 0", "mouse 0 8 150,150", "release 0 0"};
   EXPECT_TRUE(PumpUntil([&] { return Events.size() >= Want.size(); }));
   EXPECT_EQ(Events, Want);
 }

@@ -272,7 +272,7 @@ Image DrawLight(const Board& B, int Port, bool Refused) {
 namespace {
 
 // Arms from the hub to each port, stopping short of the sides so the port lights stay visible.
-void PiecePaths(cairo_t* C, const Board& B, const PieceType& T, bool Hub, double Grow) {
+void PiecePaths(cairo_t* C, const Board& B, const PieceType& T) {
   Pt ce = Centre(B);
   constexpr double Band = 7;
   for (int p : T.Ports()) {
@@ -282,18 +282,16 @@ void PiecePaths(cairo_t* C, const Board& B, const PieceType& T, bool Hub, double
     cairo_move_to(C, ce.X, ce.Y);
     cairo_line_to(C, ce.X + dx * k, ce.Y + dy * k);
   }
-  (void)Hub;
-  (void)Grow;
 }
 
-double HubRadius(const PieceType& T) { return T.Ports().size() <= 1 ? 10.5 : 8.5; }
+double HubRadius(const PieceType& T) { return T.Ports().size() <= 1 ? 11.5 : 9.5; }
 
 void DrawPieceShape(cairo_t* C, const Board& B, const PieceType& T, double Grow) {
   Pt ce = Centre(B);
   cairo_set_line_cap(C, CAIRO_LINE_CAP_ROUND);
   cairo_new_path(C);
-  PiecePaths(C, B, T, true, Grow);
-  cairo_set_line_width(C, 10 + 2 * Grow);
+  PiecePaths(C, B, T);
+  cairo_set_line_width(C, 12 + 2 * Grow);
   cairo_stroke(C);
   cairo_arc(C, ce.X, ce.Y, HubRadius(T) + Grow, 0, 2 * M_PI);
   cairo_fill(C);
@@ -315,9 +313,9 @@ void PaintPiece(Image& Img, const Board& B, const PieceType& T) {
   Radial(c, ce.X - 3, ce.Y - 4, 2, 26, Pearl, 1, PearlShade, 1);
   DrawPieceShape(c, B, T, 0);
   cairo_new_path(c);
-  PiecePaths(c, B, T, false, 0);
+  PiecePaths(c, B, T);
   cairo_set_line_cap(c, CAIRO_LINE_CAP_ROUND);
-  cairo_set_line_width(c, 3);
+  cairo_set_line_width(c, 3.5);
   cairo_save(c);
   cairo_translate(c, -0.6, -0.9);
   SetColor(c, White, 0.75);
@@ -327,8 +325,8 @@ void PaintPiece(Image& Img, const Board& B, const PieceType& T) {
   for (int p : T.Ports()) {
     Pt m = B.PortMidpoint(p);
     double dx = m.X - ce.X, dy = m.Y - ce.Y, len = std::hypot(dx, dy);
-    double k = (len - 9.5) / len;
-    cairo_arc(c, ce.X + dx * k, ce.Y + dy * k, 2.2, 0, 2 * M_PI);
+    double k = (len - 10) / len;
+    cairo_arc(c, ce.X + dx * k, ce.Y + dy * k, 2.6, 0, 2 * M_PI);
     SetColor(c, Ink, 0.35);
     cairo_fill(c);
   }

@@ -35,6 +35,10 @@ Tile Measure(const PackImage& P) {
   return t;
 }
 
+std::string Label(const PackImage& P) {
+  return P.Entry + "  " + std::to_string(P.Img->Width()) + "x" + std::to_string(P.Img->Height());
+}
+
 void Checker(cairo_t* C, double X, double Y, double W, double H) {
   cairo_save(C);
   cairo_rectangle(C, X, Y, W, H);
@@ -57,6 +61,7 @@ Image ContactSheet(Faces& F, const std::vector<const Pack*>& Packs) {
     int X, Y;
   };
   std::vector<Placed> placed;
+  Image probe(1, 1);
   std::vector<std::pair<std::string, int>> headers;
   std::vector<std::pair<const Image*, int>> scenes;
   int y = Gap;
@@ -70,7 +75,11 @@ Image ContactSheet(Faces& F, const std::vector<const Pack*>& Packs) {
     }
     for (const PackImage& i : p->Images) {
       Tile t = Measure(i);
-      int tw = std::max(t.W, 90), th = t.H + LabelHeight;
+      cairo_text_extents_t ext;
+      cairo_set_font_face(probe.Cr(), F.Cairo("DejaVuSans.ttf"));
+      cairo_set_font_size(probe.Cr(), 10);
+      cairo_text_extents(probe.Cr(), Label(i).c_str(), &ext);
+      int tw = std::max(t.W, static_cast<int>(ext.x_advance) + 4), th = t.H + LabelHeight;
       if (x + tw > SheetWidth - Gap) {
         x = Gap;
         y += rowH + Gap;
@@ -113,7 +122,7 @@ Image ContactSheet(Faces& F, const std::vector<const Pack*>& Packs) {
       cairo_paint(c);
     }
     cairo_restore(c);
-    std::string label = pl.T.Img->Entry + "  " + std::to_string(img.Width()) + "x" + std::to_string(img.Height());
+    std::string label = Label(*pl.T.Img);
     cairo_set_font_face(c, F.Cairo("DejaVuSans.ttf"));
     cairo_set_font_size(c, 10);
     cairo_move_to(c, pl.X, pl.Y + pl.T.H + 12);

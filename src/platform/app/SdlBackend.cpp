@@ -247,7 +247,10 @@ void TSdlAppBackend::PumpEvents(bool Wait) {
 }
 
 void TSdlAppBackend::Translate(const SDL_Event& E) {
-  uint64_t Mods = KeyFlagsFromSdlMod(static_cast<uint16_t>(SDL_GetModState()));
+  // Modifiers and buttons as of this event: SDL's current state has already moved on
+  // to the last event pumped.
+  if (E.type == SDL_KEYDOWN || E.type == SDL_KEYUP) KeyMods = E.key.keysym.mod;
+  uint64_t Mods = KeyFlagsFromSdlMod(KeyMods);
   switch (E.type) {
     case SDL_QUIT: Post(WM_CLOSE, 0, 0, true); break;
     case SDL_WINDOWEVENT:
@@ -256,6 +259,7 @@ void TSdlAppBackend::Translate(const SDL_Event& E) {
         case SDL_WINDOWEVENT_CLOSE: Post(WM_CLOSE, 0, 0, true); break;
         // Focus news that later events already overtook (a hide and show) is dropped.
         case SDL_WINDOWEVENT_FOCUS_GAINED:
+          KeyMods = static_cast<uint16_t>(SDL_GetModState());
           if (SDL_GetKeyboardFocus() == SdlWindow) Post(WM_ACTIVATEAPP, 1, 0, true);
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -271,26 +275,35 @@ void TSdlAppBackend::Translate(const SDL_Event& E) {
     case SDL_MOUSEMOTION: {
       if (Dragging) {
         int GX = 0, GY = 0;
-        if (!GlobalMouse(GX, GY)) {
-          EndDrag();
-          break;
-        }
+        bool Held = GlobalMouse(GX, GY);
         MoveTo(DragWindowX + GX - DragMouseX, DragWindowY + GY - DragMouseY);
+        if (!Held) {
+          EndDrag();
+          SwallowRelease = true;  // the release is still on its way
+        }
         break;
       }
       MouseX = E.motion.x;
       MouseY = E.motion.y;
+      Buttons = E.motion.state;
       Post(WM_MOUSEMOVE, ButtonFlagsFromSdl(E.motion.state) | Mods, MakeLParam(MouseX, MouseY), false);
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       bool Down = E.type == SDL_MOUSEBUTTONDOWN;
-      if (Dragging) {
-        // The drag's own release reaches no one, as the system's move loop swallows it.
-        if (!Down && E.button.button == SDL_BUTTON_LEFT) EndDrag();
-        break;
+      if (Down)
+        Buttons |= SDL_BUTTON(E.button.button);
+      else
+        Buttons &= ~SDL_BUTTON(E.button.button);
+      // The drag's own release reaches no one, as the system's move loop swallows it.
+      if (E.button.button == SDL_BUTTON_LEFT) {
+        bool Swallow = Dragging || (SwallowRelease && !Down);
+        SwallowRelease = false;
+        if (!Down) EndDrag();
+        if (Swallow) break;
       }
+      if (Dragging) break;
       uint32_t Msg;
       switch (E.button.button) {
         case SDL_BUTTON_LEFT: Msg = Down ? WM_LBUTTONDOWN : WM_LBUTTONUP; break;
@@ -300,14 +313,14 @@ void TSdlAppBackend::Translate(const SDL_Event& E) {
       }
       MouseX = E.button.x;
       MouseY = E.button.y;
-      Post(Msg, ButtonFlagsFromSdl(SDL_GetMouseState(nullptr, nullptr)) | Mods, MakeLParam(MouseX, MouseY), false);
+      Post(Msg, ButtonFlagsFromSdl(Buttons) | Mods, MakeLParam(MouseX, MouseY), false);
       break;
     }
     case SDL_MOUSEWHEEL: {
       if (E.wheel.y == 0) break;
       int32_t Delta = WheelDeltaFromSdl(E.wheel.y, E.wheel.direction == SDL_MOUSEWHEEL_FLIPPED);
       uint64_t W = (static_cast<uint64_t>(static_cast<uint16_t>(Delta)) << 16) |
-                   ButtonFlagsFromSdl(SDL_GetMouseState(nullptr, nullptr)) | Mods;
+                   ButtonFlagsFromSdl(Buttons) | Mods;
       // The last motion's point is already in frame coordinates.
       Post(WM_MOUSEWHEEL, W, MakeLParam(MouseX, MouseY), false);
       break;
@@ -322,7 +335,7 @@ void TSdlAppBackend::Translate(const SDL_Event& E) {
     }
     case SDL_TEXTINPUT:
       // Alt with a letter is a menu key, no typed character.
-      if (SDL_GetModState() & KMOD_LALT) break;
+      if (KeyMods & KMOD_LALT) break;
       for (char C : Latin1FromUtf8(E.text.text)) Post(WM_CHAR, static_cast<uint8_t>(C), 0, false);
       break;
     default: break;

@@ -48,8 +48,11 @@ private:
   bool IsFullScreen = false;
   bool RealMode = false;
   bool Dragging = false;
+  bool SwallowRelease = false;
   int DragMouseX = 0, DragMouseY = 0, DragWindowX = 0, DragWindowY = 0;
   int32_t MouseX = 0, MouseY = 0;
+  uint16_t KeyMods = 0;
+  uint32_t Buttons = 0;
 };
 
 } // namespace app

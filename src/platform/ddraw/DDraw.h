@@ -113,8 +113,8 @@ public:
 void SetDisplayBackend(std::shared_ptr<IDisplayBackend> Backend);
 std::shared_ptr<IDisplayBackend> GetDisplayBackend();
 
-// Layer settings for tests: the full-screen depths a headless back end accepts, and
-// extra bytes added to the pitch of every off-screen surface.
+// Layer setting for tests: extra bytes added to the pitch of every off-screen surface
+// (the depths accepted in full screen are a setting of the headless back end).
 void SetPitchPadding(int32_t ExtraBytes);
 int32_t PitchPadding();
 
