@@ -149,8 +149,10 @@ TSquareBoard WriteSquareSkin(const std::string& Folder, int32_t Width, int32_t H
       "  <Image name=\"MouseCursor\" filename=\"MouseCursor.png\" />",
       "  <Image name=\"MousePicture\" filename=\"MousePicture.png\" />",
   };
-  for (int P = 1; P <= 4; ++P)
+  for (int P = 1; P <= 4; ++P) {
     Extra.push_back("  <Image name=\"Light" + std::to_string(P) + "\" filename=\"Light.png\" />");
+    Extra.push_back("  <Image name=\"Light" + std::to_string(P) + "er\" filename=\"LightRed.png\" />");
+  }
   std::vector<packwriter::Entry> E;
   for (auto& [Name, Data] : SquareBoardEntries(Spec, Extra)) E.push_back({Name, Data});
   E.insert(E.end(), {
@@ -160,6 +162,7 @@ TSquareBoard WriteSquareSkin(const std::string& Folder, int32_t Width, int32_t H
       {"MouseCursor.png", SolidPng(8, 8, skin::Cursor)},
       {"MousePicture.png", SolidPng(8, 8, skin::Cursor)},
       {"Light.png", SolidPng(4, 4, skin::Light)},
+      {"LightRed.png", SolidPng(4, 4, skin::RedLight)},
   });
   for (size_t T = 0; T < Spec.Types.size(); ++T) {
     const TSquareType& Ty = Spec.Types[T];

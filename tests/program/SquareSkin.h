@@ -29,7 +29,7 @@ std::string ShapeEntry(const std::vector<std::array<int32_t, 3>>& Spans);
 
 // Colours of the harness skin (0x00RRGGBB), so frames can be read by colour.
 namespace skin {
-constexpr uint32_t Board = 0x203040, UnderFrag = 0x404040, Cursor = 0xFFFFFF, Light = 0x00FF00;
+constexpr uint32_t Board = 0x203040, UnderFrag = 0x404040, Cursor = 0xFFFFFF, Light = 0x00FF00, RedLight = 0xFF0000;
 // Piece type t is drawn in 0x10 * (t + 1) red, 0x80 green, 0xC0 blue.
 uint32_t Piece(int32_t Type);
 }
