@@ -10,6 +10,9 @@ namespace {
 
 constexpr double Pi = 3.14159265358979323846;
 
+// A damaged script could ask for billions of clones; a block beyond this many is skipped whole.
+constexpr int32_t MaxClones = 65535;
+
 // Counters that never meet their wrap value (a period of 0 or less) must not overflow.
 int32_t Inc(int32_t V) { return static_cast<int32_t>(static_cast<uint32_t>(V) + 1u); }
 int32_t Dec(int32_t V) { return static_cast<int32_t>(static_cast<uint32_t>(V) - 1u); }
@@ -63,7 +66,7 @@ void TSurfEngine::AddRoundClones(const std::string& SurfName, int32_t Count, int
                                  int32_t TimeToLive, int32_t TimeToMove, int32_t FramesNumber,
                                  int32_t TimeFrameChange, uint8_t TransBegin, uint8_t TransEnd,
                                  int32_t TimeTransChange, TFollowMode Follow, int32_t Wait) {
-  if (IndexOfSurface(SurfName) == -1 || Count <= 0) return;
+  if (IndexOfSurface(SurfName) == -1 || Count <= 0 || Count > MaxClones) return;
   for (int32_t K = 1; K <= Count; ++K) {
     int32_t I = 0;
     AddEffect(SurfName, TimeToLive, TransBegin, TransEnd, TimeTransChange, Wait, I);
@@ -80,7 +83,7 @@ void TSurfEngine::AddSparkClones(const std::string& SurfName, int32_t Count, int
                                  double Spread, int32_t OriginX, int32_t OriginY, int32_t FramesNumber,
                                  int32_t TimeFrameChange, uint8_t TransBegin, uint8_t TransEnd,
                                  int32_t TimeTransChange, TFollowMode Follow, int32_t GravityX, int32_t GravityY) {
-  if (IndexOfSurface(SurfName) == -1 || Count <= 0) return;
+  if (IndexOfSurface(SurfName) == -1 || Count <= 0 || Count > MaxClones) return;
   // The squares are summed in 64 bits: a 32-bit sum of long vectors wraps negative and its root is NaN.
   // Unsigned, since two squares of -2^31 make 2^63.
   uint64_t SumSq =

@@ -1,5 +1,25 @@
-// Drawing of the board layers: the background, the pieces with their lights and the birth previews.
+// The three picture layers: board background, board with pieces, and the composed frame.
 #pragma once
+#include <cstdint>
 
-// Redraws "BackgroundWithFishkas" from the current game state.
+#include "platform/vcl/Types.h"
+
+// Number of board redraws so far; tests read it to check when the board is redrawn.
+extern int32_t BoardDrawCount;
+
+// Scratch rectangle of the drawing routines and the mouse handlers' hit tests.
+extern TRect SourceRect;
+
+// Tint amount of a piece in a link of LinkSize pieces: none below 4, then 20 a piece up to 128.
+uint8_t LinkTintAmount(int32_t LinkSize);
+// Tint colour of a link colour index; index 0 (no colour) and out-of-table give no tint.
+bool LinkTint(int32_t ColorIndex, uint32_t& Color);
+
+// Sets BoardOrigin and redraws "Background": the board image and "UnderFrag" under every cell.
+void DrawBoardBackground();
+// Redraws "BackgroundWithFishkas": lights, tinted pieces, birth previews, demonstration shade.
 void DrawBoard();
+// Draws the light list onto "BackgroundWithFishkas".
+void DrawLights();
+// Composes "MemorySurface": board, effects, hint shade, interface, held piece, cursors.
+void DrawFrame();

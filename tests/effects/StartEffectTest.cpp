@@ -227,6 +227,17 @@ TEST_F(StartEffects, TypesByExactNameAndCloneBlocksWhateverCreateSays) {
   EXPECT_TRUE(Eng.Effects.empty());
 }
 
+TEST_F(StartEffects, TemplateWithoutLifeEndsInItsFirstTickAfterTheWait) {
+  Script("[effecttype] W create\n[effect]\n[surfname] Ring\n[waitbeforstart] 1\n[playsound] Tick\n");
+  StartEffect("W", -1, -1);
+  Eng.UpdateEffects();
+  ASSERT_EQ(Eng.Effects.size(), 1u);
+  EXPECT_EQ(Eng.Effects[0].Wait, 0);
+  EXPECT_EQ(Eng.Effects[0].Sound, "Tick");
+  Eng.UpdateEffects();
+  EXPECT_TRUE(Eng.Effects.empty());
+}
+
 // Six draws per effect started; clone blocks whose image is missing draw none.
 TEST_F(StartEffects, RandomDrawsPerScript) {
   Script("[effecttype] R create\n[effect]\n[surfname] missing\n[effect]\n"

@@ -322,6 +322,9 @@ TEST_F(EffectClones, MissingImageOrNoCountAddsNothingAndDrawsNoNumbers) {
   Eng.AddRoundClones("img", 0, 0, 0, 1, 1, 1, 0, 10, 10, 1, 0, 0, 255, 10, TFollowMode::None, 0);
   Eng.AddSparkClones("none", 5, 1, 1, 1, 0, 0, 1, 0, 0, 255, 0, TFollowMode::None, 0, 0);
   Eng.AddSparkClones("img", -2, 1, 1, 1, 0, 0, 1, 0, 0, 255, 0, TFollowMode::None, 0, 0);
+  // A block asking for more than 65535 clones is taken as damaged and skipped.
+  Eng.AddRoundClones("img", 65536, 0, 0, 1, 1, 1, 0, 10, 10, 1, 0, 0, 255, 10, TFollowMode::None, 0);
+  Eng.AddSparkClones("img", 2000000000, 1, 1, 1, 0, 0, 1, 0, 0, 255, 0, TFollowMode::None, 0, 0);
   EXPECT_TRUE(Eng.Effects.empty());
   EXPECT_EQ(RandSeed, Seed);
   Eng.AddSparkClones("img", 3, 1, 1, 1, 0, 0, 1, 0, 0, 255, 0, TFollowMode::None, 0, 0);

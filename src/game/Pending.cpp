@@ -1,0 +1,39 @@
+// Calls into parts of the game that are not built yet.
+#include "game/Pending.h"
+
+#include "game/State.h"
+
+// The audio layer is not there yet: no library version, so start-up skips init and start.
+uint32_t BASS_GetVersion() { return 0; }
+bool BASS_Init(int32_t, uint32_t, uint32_t, void*) { return false; }
+bool BASS_Start() { return false; }
+bool BASS_Pause() { return false; }
+bool BASS_SetGlobalVolumes(int32_t, int32_t, int32_t) { return false; }
+
+std::string CurrentMusic;
+// Waits for the sound bank.
+void PlaySound(const std::string&) {}
+// Waits for the sound bank.
+void StopAllSounds() {}
+
+// Waits for the interface commands; only the press ends here.
+void FormMouseUp(app::TObject*, app::TMouseButton, app::TShiftState, int32_t, int32_t) { MouseButtonDown = false; }
+
+// Waits for the engine's interface drawing.
+void DrawInterfaceLayer(const std::string&, int32_t, int32_t) {}
+
+std::vector<std::string> BoardFiles;
+// Waits for the board list.
+void BuildBoardList(const std::string&) {}
+// Waits for the board list.
+void ListSelectionChanged(const std::string&) {}
+
+std::string LanguageCode;
+// Waits for the languages.
+void LoadLanguageSetting() {}
+// Waits for the languages.
+void BuildLanguageList() {}
+
+std::vector<std::string> HighScores;
+// Waits for the high scores.
+void LoadHighScores(const std::string&) {}

@@ -1,0 +1,40 @@
+// Calls into parts of the game that are not built yet; each keeps its final name and signature.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/app/Events.h"
+
+// Audio library (waits for the audio layer): reports no version, so the game runs silent.
+uint32_t BASS_GetVersion();
+bool BASS_Init(int32_t Device, uint32_t Frequency, uint32_t Flags, void* Window);
+bool BASS_Start();
+bool BASS_Pause();
+bool BASS_SetGlobalVolumes(int32_t Music, int32_t Sample, int32_t Stream);
+
+// Sound bank (waits for its part).
+extern std::string CurrentMusic;
+void PlaySound(const std::string& Name);
+void StopAllSounds();
+
+// The mouse release and the interface commands (wait for their part): ends the press.
+void FormMouseUp(app::TObject* Sender, app::TMouseButton Button, app::TShiftState Shift, int32_t X, int32_t Y);
+
+// Interface drawing onto Dest at the offset (waits for the engine's interface drawing, then
+// becomes Engine.DrawInterface(Interface, Dest, X, Y)).
+void DrawInterfaceLayer(const std::string& Dest, int32_t X, int32_t Y);
+
+// Board list (waits for its part).
+extern std::vector<std::string> BoardFiles;
+void BuildBoardList(const std::string& Folder);
+void ListSelectionChanged(const std::string& ListName);
+
+// Languages (wait for their part).
+extern std::string LanguageCode;
+void LoadLanguageSetting();
+void BuildLanguageList();
+
+// High scores (wait for their part).
+extern std::vector<std::string> HighScores;
+void LoadHighScores(const std::string& FileName);
