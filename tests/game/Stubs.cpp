@@ -1,4 +1,5 @@
-// Test-only stand-ins for the calls the rules make into the board drawing, the window stack and the demonstration.
+// Test-only stand-ins for the calls the rules and the interface script make into the board drawing, the window
+// stack and the demonstration.
 #include "GameFixture.h"
 
 #include "game/BoardDrawing.h"
@@ -19,6 +20,11 @@ void OpenWindow(const std::string& Name, int32_t) { Calls.Windows.push_back(Name
 void StopDemo() {
   DemoPlaying = false;
   NewGame();
+}
+
+void HideHints() {
+  for (TGButton& B : Interface.Buttons)
+    if (B.Name.find("Hint") != std::string::npos) B.Window = HiddenLayer;
 }
 
 // The image readers record what they were given and decode nothing.
