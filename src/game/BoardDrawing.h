@@ -3,3 +3,5 @@
 
 // Redraws "BackgroundWithFishkas" from the current game state.
 void DrawBoard();
+// Composes "MemorySurface" from the layers; showing it is left to the caller.
+void DrawFrame();

@@ -5,3 +5,5 @@
 
 // Opens the window of that name over the current one; a positive BackCount sets how many windows show behind it.
 void OpenWindow(const std::string& Name, int32_t BackCount);
+// Returns to the window opened before the current one, or to no window.
+void CloseCurrentWindow();
