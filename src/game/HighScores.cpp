@@ -208,3 +208,11 @@ void EnterNameOk() {
   Score = 0;
   if (Quitting) CloseMainForm();
 }
+
+// A cancelled dialog drops its request, so that a name confirmed after a later game over neither
+// starts an unasked new game nor ends the program.
+void EnterNameCancel() {
+  CloseCurrentWindow();
+  NewGameAfterName = false;
+  Quitting = false;
+}

@@ -45,3 +45,5 @@ void RequestNewGame();
 void RequestQuit();
 // The name dialog's Ok: inserts the entry, saves the file, shows it highlighted, then the pending request.
 void EnterNameOk();
+// The name dialog's Cancel: closes it and drops the pending new game or quit.
+void EnterNameCancel();

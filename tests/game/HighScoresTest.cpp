@@ -384,6 +384,24 @@ TEST_F(HighScoresTest, QuitRequest) {
   EXPECT_TRUE(Quitting);
 }
 
+TEST_F(HighScoresTest, CancelledNameDialogDropsItsRequest) {
+  LoadBoard(SquareBoard(3, 3));
+  Score = 30;
+  RequestQuit();
+  EnterNameCancel();
+  EXPECT_EQ(Calls.Closes, 1);
+  EXPECT_FALSE(Quitting);
+  RequestNewGame();
+  EnterNameCancel();
+  EXPECT_FALSE(NewGameAfterName);
+  ClearCalls();
+  E("ScoreNumber").Caption = "old";
+  Confirm("Eve");  // a name confirmed later, after a game over
+  EXPECT_EQ(Calls.FormCloses, 0);
+  EXPECT_EQ(Calls.Closes, 1);
+  EXPECT_EQ(E("ScoreNumber").Caption, "old");  // no new game was started
+}
+
 TEST_F(HighScoresTest, ClearDeletesTheFileOnlyWhenThereIsOne) {
   HighScores = {Entry("a", 30)};
   ShowHighScores(1, 0);
