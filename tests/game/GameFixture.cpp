@@ -8,9 +8,9 @@
 
 #include "engine/SurfEngine.h"
 #include "game/EffectsScript.h"
+#include "game/HighScores.h"
 #include "game/Links.h"
 #include "game/Moves.h"
-#include "game/Skin.h"
 #include "game/Skin.h"
 #include "packtool/PackWriter.h"
 #include "support/Random.h"
@@ -209,6 +209,7 @@ void GameTest::SetUp() {
   ResetRuleSettings();
   ResetInputState();
   ResetInterface();
+  ResetHighScores();
   Engine.Surfaces.clear();
   Engine.Fonts.clear();
   EffectTypes.clear();

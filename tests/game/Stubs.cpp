@@ -1,9 +1,9 @@
-// Test-only stand-ins for the calls the rules and the interface script make into the board drawing, the window
-// stack and the demonstration.
+// Test-only stand-ins for the calls the game makes into the drawing, the window stack, the main form and the demonstration.
 #include "GameFixture.h"
 
 #include "game/BoardDrawing.h"
 #include "game/Demo.h"
+#include "game/MainForm.h"
 #include "game/Moves.h"
 #include "game/State.h"
 #include "game/WindowStack.h"
@@ -15,7 +15,13 @@ TCalls Calls;
 
 void DrawBoard() { ++Calls.Draws; }
 
+void DrawFrame() { ++Calls.Frames; }
+
 void OpenWindow(const std::string& Name, int32_t) { Calls.Windows.push_back(Name); }
+
+void CloseCurrentWindow() { ++Calls.Closes; }
+
+void TerminateProgram() { ++Calls.FormCloses; }
 
 void StopDemo() {
   DemoPlaying = false;
