@@ -6,6 +6,7 @@
 
 #include "engine/SurfEngine.h"
 #include "game/Demo.h"
+#include "game/Options.h"
 #include "game/State.h"
 #include "platform/vcl/StringList.h"
 #include "support/FileFolder.h"

@@ -36,11 +36,6 @@ int32_t BornFishNum = 3;
 std::string GameMode = "normal";
 int32_t FullScreenMode = 0;
 std::string PlayerName;
-bool ShowNextPiecies = true;
-bool ShowRedLight = true;
-bool ShowEffects = true;
-int32_t MusicVolumeIdx = 1;
-int32_t SoundVolumeIdx = 1;
 
 TPoint BoardOrigin{160, 60};
 TPoint MousePos;
@@ -84,11 +79,6 @@ void ResetRuleSettings() {
   GameMode = "normal";
   FullScreenMode = 0;
   PlayerName.clear();
-  ShowNextPiecies = true;
-  ShowRedLight = true;
-  ShowEffects = true;
-  MusicVolumeIdx = 1;
-  SoundVolumeIdx = 1;
 }
 
 void ResetInputState() {

@@ -172,16 +172,7 @@ extern int32_t BornFishNum;       // pieces per birth: 3 normal, 5 advanced
 extern std::string GameMode;      // "normal" or "advanced"
 extern int32_t FullScreenMode;    // 1 full screen, otherwise window mode
 extern std::string PlayerName;
-extern bool ShowNextPiecies;      // draw the pictures of the planned births
-extern bool ShowRedLight;         // draw the red lights of the hovered link
-extern bool ShowEffects;          // draw the effects
-extern int32_t MusicVolumeIdx;    // volume step of the music, 1 to 6 into Volumes
-extern int32_t SoundVolumeIdx;    // volume step of the samples, 1 to 6 into Volumes
-
-// Volume steps of the audio library, indexed 1 to 6 (entry 0 is not a step).
-inline constexpr int32_t Volumes[7] = {0, 100, 80, 60, 40, 20, 0};
-
-// BornFishNum 3, GameMode "normal", FullScreenMode 0, PlayerName empty, the Show flags on, both volume steps 1.
+// BornFishNum 3, GameMode "normal", FullScreenMode 0, PlayerName empty.
 void ResetRuleSettings();
 
 // ---- Display placement, input and demonstration values ----

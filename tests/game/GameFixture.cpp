@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/SurfEngine.h"
+#include "game/Options.h"
 #include "game/EffectsScript.h"
 #include "game/HighScores.h"
 #include "game/Links.h"
@@ -207,6 +208,7 @@ void GameTest::SetUp() {
   ResetSkinState();
   ResetPlayState();
   ResetRuleSettings();
+  ResetOptions();
   ResetInputState();
   ResetInterface();
   ResetHighScores();

@@ -7,6 +7,7 @@
 #include "GameFixture.h"
 #include "engine/SurfEngine.h"
 #include "game/InterfaceScript.h"
+#include "game/Options.h"
 #include "game/Skin.h"
 #include "platform/vcl/Exception.h"
 
