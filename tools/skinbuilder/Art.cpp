@@ -298,7 +298,8 @@ namespace {
 // Arms from the hub to each port, stopping short of the sides so the port lights stay visible.
 void PiecePaths(cairo_t* C, const Board& B, const PieceType& T) {
   Pt ce = Centre(B);
-  constexpr double Band = 7;
+  // The arm's end cap stops just short of the side, so linked pieces almost touch.
+  constexpr double Band = 8.5;
   for (int p : T.Ports()) {
     Pt m = B.PortMidpoint(p);
     double dx = m.X - ce.X, dy = m.Y - ce.Y, len = std::hypot(dx, dy);
@@ -349,8 +350,8 @@ void PaintPiece(Image& Img, const Board& B, const PieceType& T) {
   for (int p : T.Ports()) {
     Pt m = B.PortMidpoint(p);
     double dx = m.X - ce.X, dy = m.Y - ce.Y, len = std::hypot(dx, dy);
-    double k = (len - 10) / len;
-    cairo_arc(c, ce.X + dx * k, ce.Y + dy * k, 2.6, 0, 2 * M_PI);
+    double k = (len - 10.5) / len;
+    cairo_arc(c, ce.X + dx * k, ce.Y + dy * k, 2.5, 0, 2 * M_PI);
     SetColor(c, Ink, 0.35);
     cairo_fill(c);
   }

@@ -119,15 +119,6 @@ void Image::Paint(const Image& Other, double X, double Y, double Opacity) {
   cairo_restore(Ctx);
 }
 
-uint8_t Image::MaxAlpha() {
-  if (IsOpaque) return 255;
-  Flush();
-  uint8_t m = 0;
-  for (int y = 0; y < H; ++y)
-    for (int x = 0; x < W; ++x) m = std::max<uint8_t>(m, Row(y)[x] >> 24);
-  return m;
-}
-
 namespace {
 cairo_status_t AppendBytes(void* Closure, const unsigned char* Data, unsigned int Length) {
   static_cast<std::string*>(Closure)->append(reinterpret_cast<const char*>(Data), Length);
