@@ -82,7 +82,9 @@ void TSurfEngine::AddSparkClones(const std::string& SurfName, int32_t Count, int
                                  int32_t TimeTransChange, TFollowMode Follow, int32_t GravityX, int32_t GravityY) {
   if (IndexOfSurface(SurfName) == -1 || Count <= 0) return;
   // The squares are summed in 64 bits: a 32-bit sum of long vectors wraps negative and its root is NaN.
-  int64_t SumSq = int64_t{VectorX} * VectorX + int64_t{VectorY} * VectorY;
+  // Unsigned, since two squares of -2^31 make 2^63.
+  uint64_t SumSq =
+      static_cast<uint64_t>(int64_t{VectorX} * VectorX) + static_cast<uint64_t>(int64_t{VectorY} * VectorY);
   double Len = std::sqrt(static_cast<double>(SumSq));
   // A fan of vector (0, 0) has no direction; its sparks get speed 0 and stay where they start.
   double W = Len == 0 ? 0.0 : std::acos(VectorY / Len);

@@ -363,7 +363,11 @@ void NewGame() {
   ClosedFrags.clear();
   AddClosedLinkScore();
   HeldFishka = -1;
-  for (int32_t& Cell : NextBornFrag) Cell = Random(static_cast<int32_t>(Frags.size()));
+  // One draw per birth slot, whatever length the plan was left with; slots it lacks are not made here.
+  for (int32_t I = 0; I < BornFishNum; ++I) {
+    const int32_t Cell = Random(static_cast<int32_t>(Frags.size()));
+    if (I < static_cast<int32_t>(NextBornFrag.size())) NextBornFrag[I] = Cell;
+  }
   BornFishkas();
   ComputeLights();
   DrawBoard();

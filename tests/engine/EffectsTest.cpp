@@ -346,6 +346,7 @@ TEST_F(EffectClones, SparkFanAngles) {
       {2, 0, -2, 0, {{0, 2}, {0, 2}}},
       {3, 0, 0, Pi, {{0, 0}, {0, 0}, {0, 0}}},      // no direction: sparks that do not move
       {1, 60000, 0, 0, {{60000, 0}}},               // squares beyond 32 bits
+      {1, INT32_MIN, INT32_MIN, 0, {{std::sqrt(2.0) * 2147483648.0, 0}}},  // and their sum beyond 63
   };
   for (const FanCase& C : Cases) {
     Eng.Effects.clear();

@@ -305,6 +305,28 @@ TEST_F(MovesTest, ANewGameClearsTheBoardAndBringsOneBirth) {
   ExpectConsistent();
 }
 
+TEST_F(MovesTest, ANewGameDrawsOneCellPerBirthSlot) {
+  // A plan left longer than the births (a mode switch cancelled) must not shift the random sequence.
+  ResetPlayState();
+  LoadBoard(SquareBoard(4, 4));
+  auto Run = [this](size_t PlanSlots) {
+    ResetPlayState();
+    LoadInfoCard(*Pack);
+    ClearCalls();
+    RandSeed = 777;
+    Plan(TIntegers(PlanSlots, 0), "24");
+    NewGame();
+    std::ostringstream S;
+    for (const TFishka& F : Fishkas) S << F.X << ',' << F.Y << ' ';
+    S << "| " << RandSeed;
+    for (int32_t C : NextBornFrag) S << ' ' << C;
+    return S.str();
+  };
+  const std::string Three = Run(3);
+  EXPECT_EQ(Run(5), Three);
+  EXPECT_EQ(Fishkas.size(), 3u);
+}
+
 TEST_F(MovesTest, APressDuringTheDemonstrationStartsANewGameFirst) {
   Place(0, "2");
   Plan({4, 4, 4}, "1");

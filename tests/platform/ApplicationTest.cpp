@@ -8,6 +8,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/Form.h"
 #include "platform/app/HeadlessBackend.h"
+#include "platform/app/SdlDisplay.h"
 #include "platform/vcl/Exception.h"
 
 using namespace app;
@@ -271,6 +272,10 @@ TEST_F(AppTest, CaptionDragMovesTheWindowAndSwallowsItsPressAndRelease) {
   EXPECT_EQ(Downs, 1);
   EXPECT_EQ(Ups, 0);
   EXPECT_FALSE(Backend->Dragging);
+}
+
+TEST(AppGlobal, TheSdlPresenterNeedsTheSdlWindowSystem) {
+  EXPECT_EQ(CreateSdlDisplay(std::make_shared<THeadlessBackend>()), nullptr);
 }
 
 TEST(AppGlobal, PostMessageNeedsAnApplication) {

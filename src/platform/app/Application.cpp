@@ -20,8 +20,12 @@ TApplication::~TApplication() {
 
 void TApplication::AdoptForm(std::unique_ptr<TForm> Form) {
   TForm* Raw = Form.get();
-  if (!Main) Main = std::move(Form);
-  Raw->Attach(this);
+  if (Main) {
+    Others.push_back(std::move(Form));
+  } else {
+    Main = std::move(Form);
+    Raw->Attach(this);
+  }
   // An error in the creation handler goes to the error box; the form stays.
   try {
     if (Raw->OnCreate) Raw->OnCreate(Raw);

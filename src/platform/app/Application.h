@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/app/Backend.h"
 #include "platform/app/Events.h"
@@ -27,7 +28,8 @@ public:
   HWND Handle() { return this; }
   TForm* MainForm() const { return Main.get(); }
 
-  // Creates the form's window (the first form becomes the main form) and raises its OnCreate.
+  // Creates the form's window and raises its OnCreate. The first form becomes the main
+  // form; the window system here has one window, so later forms get none.
   template <class T, class... A> T* CreateForm(A&&... Args) {
     auto Form = std::make_unique<T>(std::forward<A>(Args)...);
     T* Raw = Form.get();
@@ -88,6 +90,7 @@ private:
 
   std::shared_ptr<IAppBackend> Platform;
   std::unique_ptr<TForm> Main;
+  std::vector<std::unique_ptr<TForm>> Others;
   std::deque<TQueued> Queue;
   bool IsTerminated = false;
   bool IsActive = false;

@@ -23,15 +23,15 @@ TSdlAppBackend::TSdlAppBackend() {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   // A click on a window in the background reaches the game, as the first press should.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw vcl::Exception(std::string("Cannot start video: ") + SDL_GetError());
+  // Video stays up for the life of the process: quitting it unloads the X11 libraries
+  // and the bus connection while their allocations are still held.
+  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    throw vcl::Exception(std::string("Cannot start video: ") + SDL_GetError());
   SDL_DisableScreenSaver();
   SDL_StartTextInput();
 }
 
-TSdlAppBackend::~TSdlAppBackend() {
-  DestroyWindow();
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
+TSdlAppBackend::~TSdlAppBackend() { DestroyWindow(); }
 
 void TSdlAppBackend::CreateWindow(const TWindowState& State) {
   if (SdlWindow) return;
@@ -77,7 +77,7 @@ void TSdlAppBackend::ApplyWindow(const TWindowState& S) {
   // In full screen the window keeps covering the screen; its own place returns on leaving.
   if (!IsFullScreen) {
     if (S.Width != Last.Width || S.Height != Last.Height) SDL_SetWindowSize(SdlWindow, S.Width, S.Height);
-    if (S.Left != Last.Left || S.Top != Last.Top) SDL_SetWindowPosition(SdlWindow, S.Left, S.Top);
+    if (S.Left != Last.Left || S.Top != Last.Top) MoveTo(S.Left, S.Top);
     bool RegionChanged = S.Region.size() != Last.Region.size();
     for (size_t I = 0; !RegionChanged && I < S.Region.size(); ++I)
       RegionChanged = S.Region[I].Y != Last.Region[I].Y || S.Region[I].X1 != Last.Region[I].X1 ||
@@ -94,6 +94,12 @@ void TSdlAppBackend::ApplyWindow(const TWindowState& S) {
     }
   }
   Last = S;
+}
+
+void TSdlAppBackend::MoveTo(int32_t Left, int32_t Top) {
+  SDL_SetWindowPosition(SdlWindow, Left, Top);
+  // SDL reports no move that it made itself; the form hears of every one.
+  Post(WM_MOVE, 0, MakeLParam(Left, Top), true);
 }
 
 void TSdlAppBackend::ApplyRegion(const std::vector<TRegionSpan>& Spans) {
@@ -177,7 +183,7 @@ void TSdlAppBackend::LeaveFullScreen() {
   SDL_RenderSetViewport(Renderer, nullptr);
   SDL_SetWindowBordered(SdlWindow, Last.Bordered ? SDL_TRUE : SDL_FALSE);
   SDL_SetWindowSize(SdlWindow, Last.Width, Last.Height);
-  SDL_SetWindowPosition(SdlWindow, Last.Left, Last.Top);
+  MoveTo(Last.Left, Last.Top);
   ApplyRegion(Last.Region);
 }
 
@@ -192,10 +198,26 @@ void TSdlAppBackend::ShowErrorBox(const std::string& Title, const std::string& T
 
 void TSdlAppBackend::BeginDrag() {
   if (!SdlWindow || IsFullScreen || Dragging) return;
-  if (!(SDL_GetGlobalMouseState(&DragMouseX, &DragMouseY) & SDL_BUTTON_LMASK)) return;
+  if (!GlobalMouse(DragMouseX, DragMouseY)) return;
   SDL_GetWindowPosition(SdlWindow, &DragWindowX, &DragWindowY);
   Dragging = true;
   SDL_CaptureMouse(SDL_TRUE);
+}
+
+bool TSdlAppBackend::GlobalMouse(int& X, int& Y) {
+#ifdef SDL_VIDEO_DRIVER_X11
+  // SDL's global state can lag behind synthetic input on X11; ask the server itself.
+  SDL_SysWMinfo Info;
+  SDL_VERSION(&Info.version);
+  if (SdlWindow && SDL_GetWindowWMInfo(SdlWindow, &Info) && Info.subsystem == SDL_SYSWM_X11) {
+    Display* D = Info.info.x11.display;
+    ::Window Root, Child;
+    int WX, WY;
+    unsigned int Mask = 0;
+    if (XQueryPointer(D, DefaultRootWindow(D), &Root, &Child, &X, &Y, &WX, &WY, &Mask)) return (Mask & Button1Mask) != 0;
+  }
+#endif
+  return (SDL_GetGlobalMouseState(&X, &Y) & SDL_BUTTON_LMASK) != 0;
 }
 
 void TSdlAppBackend::EndDrag() {
@@ -225,15 +247,24 @@ void TSdlAppBackend::PumpEvents(bool Wait) {
 }
 
 void TSdlAppBackend::Translate(const SDL_Event& E) {
-  uint64_t Mods = KeyFlagsFromSdlMod(static_cast<uint16_t>(SDL_GetModState()));
+  // Modifiers and buttons as of this event: SDL's current state has already moved on
+  // to the last event pumped.
+  if (E.type == SDL_KEYDOWN || E.type == SDL_KEYUP) KeyMods = E.key.keysym.mod;
+  uint64_t Mods = KeyFlagsFromSdlMod(KeyMods);
   switch (E.type) {
     case SDL_QUIT: Post(WM_CLOSE, 0, 0, true); break;
     case SDL_WINDOWEVENT:
       if (E.window.windowID != SDL_GetWindowID(SdlWindow)) break;
       switch (E.window.event) {
         case SDL_WINDOWEVENT_CLOSE: Post(WM_CLOSE, 0, 0, true); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: Post(WM_ACTIVATEAPP, 1, 0, true); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: Post(WM_ACTIVATEAPP, 0, 0, true); break;
+        // Focus news that later events already overtook (a hide and show) is dropped.
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          KeyMods = static_cast<uint16_t>(SDL_GetModState());
+          if (SDL_GetKeyboardFocus() == SdlWindow) Post(WM_ACTIVATEAPP, 1, 0, true);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          if (SDL_GetKeyboardFocus() != SdlWindow) Post(WM_ACTIVATEAPP, 0, 0, true);
+          break;
         case SDL_WINDOWEVENT_MOVED:
           if (!IsFullScreen) Post(WM_MOVE, 0, MakeLParam(E.window.data1, E.window.data2), true);
           break;
@@ -244,26 +275,35 @@ void TSdlAppBackend::Translate(const SDL_Event& E) {
     case SDL_MOUSEMOTION: {
       if (Dragging) {
         int GX = 0, GY = 0;
-        if (!(SDL_GetGlobalMouseState(&GX, &GY) & SDL_BUTTON_LMASK)) {
+        bool Held = GlobalMouse(GX, GY);
+        MoveTo(DragWindowX + GX - DragMouseX, DragWindowY + GY - DragMouseY);
+        if (!Held) {
           EndDrag();
-          break;
+          SwallowRelease = true;  // the release is still on its way
         }
-        SDL_SetWindowPosition(SdlWindow, DragWindowX + GX - DragMouseX, DragWindowY + GY - DragMouseY);
         break;
       }
       MouseX = E.motion.x;
       MouseY = E.motion.y;
+      Buttons = E.motion.state;
       Post(WM_MOUSEMOVE, ButtonFlagsFromSdl(E.motion.state) | Mods, MakeLParam(MouseX, MouseY), false);
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       bool Down = E.type == SDL_MOUSEBUTTONDOWN;
-      if (Dragging) {
-        // The drag's own release reaches no one, as the system's move loop swallows it.
-        if (!Down && E.button.button == SDL_BUTTON_LEFT) EndDrag();
-        break;
+      if (Down)
+        Buttons |= SDL_BUTTON(E.button.button);
+      else
+        Buttons &= ~SDL_BUTTON(E.button.button);
+      // The drag's own release reaches no one, as the system's move loop swallows it.
+      if (E.button.button == SDL_BUTTON_LEFT) {
+        bool Swallow = Dragging || (SwallowRelease && !Down);
+        SwallowRelease = false;
+        if (!Down) EndDrag();
+        if (Swallow) break;
       }
+      if (Dragging) break;
       uint32_t Msg;
       switch (E.button.button) {
         case SDL_BUTTON_LEFT: Msg = Down ? WM_LBUTTONDOWN : WM_LBUTTONUP; break;
@@ -273,14 +313,14 @@ void TSdlAppBackend::Translate(const SDL_Event& E) {
       }
       MouseX = E.button.x;
       MouseY = E.button.y;
-      Post(Msg, ButtonFlagsFromSdl(SDL_GetMouseState(nullptr, nullptr)) | Mods, MakeLParam(MouseX, MouseY), false);
+      Post(Msg, ButtonFlagsFromSdl(Buttons) | Mods, MakeLParam(MouseX, MouseY), false);
       break;
     }
     case SDL_MOUSEWHEEL: {
       if (E.wheel.y == 0) break;
       int32_t Delta = WheelDeltaFromSdl(E.wheel.y, E.wheel.direction == SDL_MOUSEWHEEL_FLIPPED);
       uint64_t W = (static_cast<uint64_t>(static_cast<uint16_t>(Delta)) << 16) |
-                   ButtonFlagsFromSdl(SDL_GetMouseState(nullptr, nullptr)) | Mods;
+                   ButtonFlagsFromSdl(Buttons) | Mods;
       // The last motion's point is already in frame coordinates.
       Post(WM_MOUSEWHEEL, W, MakeLParam(MouseX, MouseY), false);
       break;
@@ -294,6 +334,8 @@ void TSdlAppBackend::Translate(const SDL_Event& E) {
       break;
     }
     case SDL_TEXTINPUT:
+      // Alt with a letter is a menu key, no typed character.
+      if (KeyMods & KMOD_LALT) break;
       for (char C : Latin1FromUtf8(E.text.text)) Post(WM_CHAR, static_cast<uint8_t>(C), 0, false);
       break;
     default: break;

@@ -38,15 +38,21 @@ private:
   void Post(uint32_t Msg, uint64_t WParam, int64_t LParam, bool Sent);
   void ApplyRegion(const std::vector<TRegionSpan>& Spans);
   void CoverScreen();
+  void MoveTo(int32_t Left, int32_t Top);
   void EndDrag();
+  // The pointer's screen position; true while the left button is down.
+  bool GlobalMouse(int& X, int& Y);
 
   TApplication* App = nullptr;
   TWindowState Last;
   bool IsFullScreen = false;
   bool RealMode = false;
   bool Dragging = false;
+  bool SwallowRelease = false;
   int DragMouseX = 0, DragMouseY = 0, DragWindowX = 0, DragWindowY = 0;
   int32_t MouseX = 0, MouseY = 0;
+  uint16_t KeyMods = 0;
+  uint32_t Buttons = 0;
 };
 
 } // namespace app

@@ -75,6 +75,15 @@ public:
     SDL_RenderPresent(R);
   }
 
+  bool ClientRect(ddraw::HWND, ddraw::RECT* Rect) override {
+    if (!Backend->SdlWindow || !Rect || Backend->FullScreen()) return false;
+    int X = 0, Y = 0, W = 0, H = 0;
+    SDL_GetWindowPosition(Backend->SdlWindow, &X, &Y);
+    SDL_GetWindowSize(Backend->SdlWindow, &W, &H);
+    *Rect = ddraw::RECT{X, Y, X + W, Y + H};
+    return true;
+  }
+
   // The error box shows over the window by itself.
   void FlipToGDISurface() override {}
 

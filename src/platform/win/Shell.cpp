@@ -1,0 +1,67 @@
+// The shell's default action on a file through xdg-open, started without a shell.
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+
+#include "platform/win/Win.h"
+
+extern char** environ;
+
+namespace win {
+
+namespace {
+
+std::function<void(const std::string&)> Hook;
+// Started and not yet reaped. Only these pids are ever waited for, so that children of other
+// parts of the program are left to their owners; a SIGCHLD set to SIG_IGN (which reaps them
+// itself) just makes the wait report ECHILD.
+std::vector<pid_t> Children;
+
+} // namespace
+
+int ReapShellChildren() {
+  for (size_t i = 0; i < Children.size();) {
+    int status = 0;
+    pid_t r = ::waitpid(Children[i], &status, WNOHANG);
+    if (r < 0 && errno == EINTR) continue;
+    if (r == 0) ++i;
+    else Children.erase(Children.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  return static_cast<int>(Children.size());
+}
+
+bool ShellOpen(const std::string& Path) {
+  if (Hook) {
+    Hook(Path);
+    return true;
+  }
+  ReapShellChildren();
+  // A path that begins with '-' would read as an option of xdg-open.
+  std::string arg = !Path.empty() && Path[0] == '-' ? "./" + Path : Path;
+  char name[] = "xdg-open";
+  char* argv[] = {name, arg.data(), nullptr};
+
+  // The child starts with no blocked signals and none ignored, whatever the program set.
+  posix_spawnattr_t attr;
+  if (::posix_spawnattr_init(&attr) != 0) return false;
+  sigset_t none, all;
+  sigemptyset(&none);
+  sigfillset(&all);
+  sigdelset(&all, SIGKILL);
+  sigdelset(&all, SIGSTOP);
+  ::posix_spawnattr_setsigmask(&attr, &none);
+  ::posix_spawnattr_setsigdefault(&attr, &all);
+  ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  pid_t pid = 0;
+  int rc = ::posix_spawnp(&pid, name, nullptr, &attr, argv, environ);
+  ::posix_spawnattr_destroy(&attr);
+  if (rc != 0) return false;
+  Children.push_back(pid);
+  return true;
+}
+
+void SetShellOpenHook(std::function<void(const std::string& Path)> NewHook) { Hook = std::move(NewHook); }
+
+} // namespace win

@@ -1,0 +1,379 @@
+// The default skin's packs as the build made them, read through the game's own readers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "engine/SurfEngine.h"
+#include "game/EffectsScript.h"
+#include "game/Skin.h"
+#include "game/State.h"
+#include "platform/ddraw/DDraw.h"
+#include "platform/ddraw/HeadlessDisplay.h"
+#include "platform/vcl/StringList.h"
+#include "support/SFunctions.h"
+#include "support/FileFolder.h"
+#include "support/TempDir.h"
+
+namespace {
+
+const std::string BoardsDir = std::string(MORVA_GAME_DIR) + "/boards/";
+
+struct PackCase {
+  const char* File;
+  size_t Points, Cells, Connects, Types, Ports;
+  int32_t WindowWidth, WindowHeight;
+};
+const PackCase Packs[] = {
+    {"generic.brd", 238, 99, 258, 42, 6, 720, 580},
+    {"square.brd", 121, 100, 180, 16, 4, 800, 600},
+};
+
+class DefaultSkin : public ::testing::TestWithParam<PackCase> {
+protected:
+  void SetUp() override {
+    ResetSkinState();
+    ResetPlayState();
+    Engine.Destroy();
+    Engine.Surfaces.clear();
+    Engine.Fonts.clear();
+    EffectTypes.clear();
+    ProgramDir = Dir.Path.string() + "/";
+    OldCwd = std::filesystem::current_path();
+    std::filesystem::current_path(Dir.Path);
+    GenericPack = std::make_unique<TFileFolder>(BoardsDir + "generic.brd");
+    BoardPack = std::make_unique<TFileFolder>(BoardsDir + GetParam().File);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(OldCwd);
+    Engine.Destroy();
+    Engine.Surfaces.clear();
+    Engine.Fonts.clear();
+    GenericPack.reset();
+    BoardPack.reset();
+  }
+  // A display of the given depth for the engine's surfaces.
+  void StartDisplay(uint32_t Bpp) {
+    auto Display = std::make_shared<ddraw::THeadlessDisplay>();
+    Display->DesktopDepth = Bpp;
+    ddraw::SetDisplayBackend(Display);
+    ddraw::PDirectDraw DD;
+    ASSERT_FALSE(ddraw::Failed(ddraw::DirectDrawCreateEx(nullptr, &DD, nullptr)));
+    Engine.Init(DD, nullptr, 800, 600);
+  }
+  const TSurface* Surface(const std::string& Name) const {
+    int32_t I = Engine.IndexOfSurface(Name);
+    return I < 0 ? nullptr : &Engine.Surfaces[I];
+  }
+  TFileFolder* Holder(const std::string& Entry) const {
+    if (BoardPack->IndexOfFile(Entry) >= 0) return BoardPack.get();
+    if (GenericPack->IndexOfFile(Entry) >= 0) return GenericPack.get();
+    return nullptr;
+  }
+
+  TempDir Dir;
+  std::filesystem::path OldCwd;
+};
+
+TEST_P(DefaultSkin, InfoCardAndTablesLoad) {
+  const PackCase& P = GetParam();
+  ASSERT_NO_THROW(LoadInfoCard(*BoardPack));
+  EXPECT_EQ(Points.size(), P.Points);
+  EXPECT_EQ(Frags.size(), P.Cells);
+  EXPECT_EQ(FragsTypes.size(), 1u);
+  EXPECT_EQ(Connects.size(), P.Connects);
+  ASSERT_EQ(CompFishkaTypes.size(), P.Types);
+  EXPECT_EQ(FragsTypes[0].VertexCount, P.Ports);
+  EXPECT_EQ(ShiftInWindowMode.X + BoardShift.X, 160);
+  EXPECT_EQ(ShiftInWindowMode.Y + BoardShift.Y, 60);
+  EXPECT_FALSE(WindowShapeName.empty());
+  // Weights: type 0 is never born by weight, single ports are the commonest, scores grow with ports.
+  ASSERT_EQ(Level.FProb.size(), P.Types);
+  EXPECT_EQ(Level.FProb[0], 0);
+  std::map<size_t, std::set<int32_t>> Probs, Scores;
+  for (size_t T = 1; T < P.Types; ++T) {
+    EXPECT_GT(Level.FProb[T], 0) << CompFishkaTypes[T].Name;
+    Probs[CompFishkaTypes[T].Name.size()].insert(Level.FProb[T]);
+    Scores[CompFishkaTypes[T].Name.size()].insert(Level.FScore[T]);
+  }
+  for (size_t K = 2; K <= Probs.size(); ++K) {
+    EXPECT_LE(*Probs[K].rbegin(), *Probs[K - 1].begin()) << K << " ports";
+    EXPECT_GT(*Scores[K].begin(), *Scores[K - 1].rbegin()) << K << " ports";
+  }
+  ASSERT_EQ(Level.BonusIntervals.size(), 3u);
+  for (size_t I = 1; I < 3; ++I) {
+    EXPECT_GT(Level.BonusIntervals[I].More, Level.BonusIntervals[I - 1].More);
+    EXPECT_NE(Level.BonusIntervals[I].Effect, Level.BonusIntervals[I - 1].Effect);
+  }
+}
+
+TEST_P(DefaultSkin, EveryPieceTypeTurnsClockwiseInAClosedCycle) {
+  LoadInfoCard(*BoardPack);
+  const size_t Ports = GetParam().Ports;
+  for (size_t T = 0; T < CompFishkaTypes.size(); ++T) {
+    const std::string& Name = CompFishkaTypes[T].Name;
+    std::string Turned;
+    for (char C : Name)
+      if (C >= '1' && C <= '9') Turned += static_cast<char>('1' + (C - '0') % Ports);
+    std::sort(Turned.begin(), Turned.end());
+    if (Turned.empty()) Turned = Name;
+    EXPECT_EQ(CompFishkaTypes[T].NextName, Turned) << Name;
+    std::string At = Name;
+    size_t Steps = 0;
+    do {
+      int32_t I = IndexOfFishkaType(At);
+      ASSERT_GE(I, 0) << At;
+      At = CompFishkaTypes[I].NextName;
+    } while (At != Name && ++Steps < CompFishkaTypes.size());
+    EXPECT_EQ(At, Name);
+  }
+}
+
+TEST_P(DefaultSkin, EveryCellIsFoundByTheGamesProbes) {
+  LoadInfoCard(*BoardPack);
+  for (int32_t C = 0; C < static_cast<int32_t>(Frags.size()); ++C) {
+    const TFragType& S = FragsTypes[Frags[C].FragType];
+    const TBoardPoint A{Points[Frags[C].Vertices[S.AnchorXVertex]].X, Points[Frags[C].Vertices[S.AnchorYVertex]].Y};
+    const TBoardPoint V = Points[Frags[C].Vertices[0]];
+    EXPECT_EQ(FragAtPoint(A), C) << "anchor of cell " << C;
+    EXPECT_EQ(FragAtPoint(TBoardPoint{static_cast<int16_t>(V.X - 5), V.Y}), C) << "removal probe of cell " << C;
+    // A piece standing on the cell is the one found at its inside point.
+    Fishkas.clear();
+    for (int32_t D = 0; D < static_cast<int32_t>(Frags.size()); ++D) {
+      const TFragType& SD = FragsTypes[Frags[D].FragType];
+      TFishka F;
+      F.FishkaType = 1;
+      F.X = Points[Frags[D].Vertices[SD.AnchorXVertex]].X;
+      F.Y = Points[Frags[D].Vertices[SD.AnchorYVertex]].Y;
+      F.State = 1;
+      Fishkas.push_back(F);
+    }
+    EXPECT_EQ(FishkaAtPoint(V.X + 10, V.Y + 10), C) << "inside point of cell " << C;
+  }
+  Fishkas.clear();
+}
+
+TEST_P(DefaultSkin, EveryImageLoadsAtEachDepth) {
+  LoadInfoCard(*BoardPack);
+  for (uint32_t Bpp : {16u, 24u, 32u}) {
+    SCOPED_TRACE(Bpp);
+    StartDisplay(Bpp);
+    Engine.Surfaces.clear();
+    ASSERT_NO_THROW(LoadSkinImages(*BoardPack, *GenericPack));
+    for (const TImageList& I : ResourceList.Images) {
+      ASSERT_NE(Holder(I.FileName), nullptr) << I.Name << " from " << I.FileName;
+      const TSurface* S = Surface(I.Name);
+      ASSERT_NE(S, nullptr) << I.Name;
+      ASSERT_TRUE(S->Surface);
+      EXPECT_EQ(S->Surface->BitsPerPixel(), Bpp);
+      EXPECT_EQ(S->Surface->Width(), S->Width);
+      // Only the board is opaque: pieces are tinted, glyphs and effects fade, all through alpha.
+      if (I.Name == "Board") {
+        EXPECT_EQ(S->AlphaPitch, -1);
+        EXPECT_EQ(S->Width, 800);
+        EXPECT_EQ(S->Height, 600);
+      } else {
+        EXPECT_EQ(S->AlphaPitch, S->Width) << I.Name;
+      }
+    }
+  }
+  // One JPEG and one RGB PNG between the two packs' boards.
+  const std::string Board = std::find_if(ResourceList.Images.begin(), ResourceList.Images.end(),
+                                         [](const TImageList& I) { return I.Name == "Board"; })->FileName;
+  EXPECT_EQ(Board.substr(Board.size() - 3), std::string(GetParam().File) == "generic.brd" ? "jpg" : "png");
+}
+
+TEST_P(DefaultSkin, PiecesAndFixedSurfacesHaveTheirImages) {
+  LoadInfoCard(*BoardPack);
+  StartDisplay(32);
+  LoadSkinImages(*BoardPack, *GenericPack);
+  const TSurface* Piece0 = Surface(CompFishkaTypes[0].SurfName);
+  ASSERT_NE(Piece0, nullptr);
+  for (size_t T = 0; T < CompFishkaTypes.size(); ++T) {
+    const std::string& Name = CompFishkaTypes[T].SurfName;
+    auto Listed = std::find_if(ResourceList.Images.begin(), ResourceList.Images.end(),
+                               [&](const TImageList& I) { return I.Name == Name; });
+    ASSERT_NE(Listed, ResourceList.Images.end()) << Name;
+    EXPECT_NE(Holder(Listed->FileName), nullptr) << Listed->FileName;
+    const TSurface* S = Surface(Name);
+    const TSurface* Small = Surface("s" + Name);
+    ASSERT_NE(S, nullptr) << Name;
+    ASSERT_NE(Small, nullptr) << "s" << Name;
+    // Every piece the size of the template, so a held piece is centred the same way.
+    EXPECT_EQ(S->Width, Piece0->Width);
+    EXPECT_EQ(S->Height, Piece0->Height);
+    EXPECT_EQ(Small->Width, Piece0->Width - 20);
+  }
+  // Half the piece image is the cell centre: a piece dropped at a centre lands on that cell.
+  int32_t MaxX = 0, MaxY = 0;
+  for (int K = 0; K < FragsTypes[0].VertexCount; ++K) {
+    MaxX = std::max<int32_t>(MaxX, Points[Frags[0].Vertices[K]].X);
+    MaxY = std::max<int32_t>(MaxY, Points[Frags[0].Vertices[K]].Y);
+  }
+  EXPECT_EQ(Piece0->Width / 2, MaxX / 2);
+  EXPECT_EQ(Piece0->Height / 2, MaxY / 2);
+  std::vector<std::string> Fixed = {"Board", "UnderFrag", "MouseCursor", "MousePicture", "MousePictureLeft",
+                                    "MousePictureRight", "DemoShadow", "DemoShadowRect", "RadioButton",
+                                    "RadioButtonChecked", "azbuka"};
+  for (size_t P = 1; P <= GetParam().Ports; ++P) {
+    Fixed.push_back("Light" + std::to_string(P));
+    Fixed.push_back("Light" + std::to_string(P) + "er");
+  }
+  for (const std::string& N : Fixed) EXPECT_NE(Surface(N), nullptr) << N;
+  EXPECT_EQ(Surface("Light" + std::to_string(GetParam().Ports + 1)), nullptr);
+  const TSurface* Pic = Surface("MousePicture");
+  for (const char* N : {"MousePictureLeft", "MousePictureRight"}) {
+    EXPECT_EQ(Surface(N)->Width, Pic->Width);
+    EXPECT_EQ(Surface(N)->Height, Pic->Height);
+  }
+}
+
+TEST_P(DefaultSkin, FontsLoadWithOneSetOfColumns) {
+  LoadInfoCard(*BoardPack);
+  ASSERT_GE(Engine.Fonts.size(), 2u);
+  const TSurfFont& First = Engine.Fonts[0];
+  EXPECT_EQ(First.SurfName, "azbuka");
+  EXPECT_EQ(First.Height, 20);
+  EXPECT_EQ(First.Positions.size(), 225u);  // characters 32 to 255
+  for (const TSurfFont& F : Engine.Fonts) EXPECT_EQ(F.Positions, First.Positions) << F.SurfName;
+  StartDisplay(32);
+  LoadSkinImages(*BoardPack, *GenericPack);
+  for (const TSurfFont& F : Engine.Fonts) {
+    const TSurface* Strip = Surface(F.SurfName);
+    ASSERT_NE(Strip, nullptr) << F.SurfName;
+    EXPECT_EQ(Strip->Height, 20);
+    EXPECT_EQ(Strip->Width, F.Positions.back());
+  }
+  EXPECT_GT(Engine.TextWidth("azbuka", "~"), 0);
+  EXPECT_GT(Engine.TextWidth("azbuka", "\xC4\xF6\xDF"), Engine.TextWidth("azbuka", "   "));
+  EXPECT_EQ(Engine.TextWidth("azbuka", "Score~"), Engine.TextWidth("azbukaBold", "Score~"));
+}
+
+TEST_P(DefaultSkin, EffectsStartForEveryEventAndNameOnlyExistingImages) {
+  LoadInfoCard(*BoardPack);
+  StartDisplay(32);
+  LoadSkinImages(*BoardPack, *GenericPack);
+  std::set<std::string> Names;
+  for (const TEffectType& T : EffectTypes) Names.insert(T.Name);
+  std::vector<std::string> Events = {"TakeFishka",  "PutFishka",    "ClosedLink",          "ClosedLinkSound",
+                                     "BornFishka",  "RotateFishka", "RotateFishkaReverse", "GameOver"};
+  for (const TBonusInterval& B : Level.BonusIntervals) Events.push_back(B.Effect);
+  for (const std::string& E : Events) EXPECT_TRUE(Names.count(E)) << E;
+  for (const TEffectType& T : EffectTypes) {
+    for (const TEffect& E : T.Effects) {
+      if (!T.Create) continue;
+      if (E.SurfName != "%Fishka1") {
+        EXPECT_NE(Surface(E.SurfName), nullptr) << T.Name << ": " << E.SurfName;
+      }
+      EXPECT_GE(E.FramesNumber, 1) << T.Name;
+      EXPECT_GT(E.TimeToLive, 0) << T.Name;
+    }
+    for (const TRoundCloneParam& R : T.RoundClones) EXPECT_NE(Surface(R.SurfName), nullptr) << T.Name;
+    for (const TSparkCloneParam& S : T.SparkClones) {
+      EXPECT_NE(Surface(S.SurfName), nullptr) << T.Name;
+      EXPECT_GT(S.GravityY, 0) << T.Name;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Packs, DefaultSkin, ::testing::ValuesIn(Packs),
+                         [](const auto& Info) { return std::string(Info.param.File).substr(0, Info.param.File[0] == 'g' ? 7 : 6); });
+
+// The effects script reads without an error and uses every key and value form at least once.
+TEST(DefaultEffectsScript, UsesEveryKeyAndValueForm) {
+  TFileFolder Generic(BoardsDir + "generic.brd");
+  EffectTypes.clear();
+  ASSERT_NO_THROW(LoadEffectTypes(Generic, "effects.txt"));
+  std::set<std::string> Keys;
+  for (const std::string& Line : vcl::SplitLines(Generic.Load("effects.txt").AsString())) {
+    std::string W = GetWord(Line, 1);
+    for (char& C : W) C = static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
+    Keys.insert(W);
+  }
+  const char* All[] = {
+      "[effecttype]", "[effect]", "[roundcloneeffect]", "[sparkcloneeffect]", "[waitbeforstart]", "[surfname]",
+      "[transbegin]", "[transend]", "[timetolive]", "[timetranschange]", "[timetomove]", "[shiftx]", "[shifty]",
+      "[tox]", "[toy]", "[rotateangle]", "[movetype]", "[transchange]", "[framesnumber]", "[timeframechange]", "[a]",
+      "[b]", "[startangle]", "[direction]", "[color]", "[trackbegin]", "[trackend]", "[timetrackchange]",
+      "[playsound]", "[follow]", "[state]", "[transstep]", "[currenttrans]", "[x]", "[y]", "[dx]", "[dy]",
+      "[gravityx]", "[gravityy]", "[currenttrack]", "[currentframetime]", "[currentframe]", "[fishkaundereffect]",
+      "[roundsurfname]", "[roundnum]", "[roundsx]", "[roundsy]", "[roundar]", "[roundbr]", "[rounddir]",
+      "[roundangle]", "[roundttl]", "[roundttm]", "[roundframen]", "[roundtfc]", "[roundtb]", "[roundte]",
+      "[roundttc]", "[roundfollow]", "[roundwait]", "[sparksurfname]", "[sparknum]", "[sparkvecx]", "[sparkvecy]",
+      "[sparkangle]", "[sparksx]", "[sparksy]", "[sparkframen]", "[sparkframetfc]", "[sparktb]", "[sparkte]",
+      "[sparkttc]", "[gravx]", "[gravy]", "[sparkfollow]"};
+  for (const char* K : All) EXPECT_TRUE(Keys.count(K)) << K;
+
+  std::set<TMoveType> Moves;
+  std::set<TTransChange> Fades;
+  std::set<TFollowMode> Follows;
+  std::set<int32_t> Codes;
+  bool Strip = false, Pulse = false, PieceImage = false, Uncreated = false, HexColour = false;
+  for (const TEffectType& T : EffectTypes) {
+    Uncreated |= !T.Create;
+    for (const TEffect& E : T.Effects) {
+      Moves.insert(E.MoveType);
+      Fades.insert(E.TransChange);
+      Follows.insert(E.Follow);
+      for (int32_t V : {E.OriginX, E.OriginY, E.ToX, E.ToY}) Codes.insert(V);
+      Strip |= E.FramesNumber > 1 && E.TimeFrameChange > 0;
+      Pulse |= E.TimeTrackChange > 0;
+      PieceImage |= E.SurfName == "%Fishka1";
+      HexColour |= E.TintColor == 0x6ED6FF;
+    }
+    for (const TRoundCloneParam& R : T.RoundClones) {
+      Follows.insert(R.Follow);
+      Codes.insert(R.OriginX);
+    }
+    for (const TSparkCloneParam& S : T.SparkClones) {
+      Follows.insert(S.Follow);
+      Codes.insert(S.OriginX);
+    }
+  }
+  EXPECT_EQ(Moves.size(), 4u);
+  EXPECT_EQ(Fades.size(), 2u);
+  for (int F = 1; F <= 5; ++F) EXPECT_TRUE(Follows.count(static_cast<TFollowMode>(F))) << "follow " << F;
+  for (int32_t C : {-11111, -22222, -33333, -44444, -55555}) EXPECT_TRUE(Codes.count(C)) << C;
+  EXPECT_TRUE(Strip);
+  EXPECT_TRUE(Pulse);
+  EXPECT_TRUE(PieceImage);
+  EXPECT_TRUE(Uncreated);
+  EXPECT_TRUE(HexColour);
+  EffectTypes.clear();
+}
+
+// Window shapes: the size they give, one run per row for the hexagons, a notch of two runs for the squares.
+TEST(DefaultWindowShape, SpansGiveTheWindow) {
+  for (const PackCase& P : Packs) {
+    SCOPED_TRACE(P.File);
+    TFileFolder Pack(BoardsDir + P.File);
+    ResetSkinState();
+    GenericPack = std::make_unique<TFileFolder>(BoardsDir + "generic.brd");
+    LoadInfoCard(Pack);
+    const std::string Shape = Pack.Load(WindowShapeName).AsString();
+    ASSERT_EQ(Shape.substr(0, 5), "LBSF1");
+    std::map<int32_t, int32_t> RunsPerRow;
+    int32_t W = 0, H = 0;
+    for (size_t K = 5; K + 6 <= Shape.size(); K += 6) {
+      auto U16 = [&](size_t O) { return int32_t(uint8_t(Shape[O]) | uint8_t(Shape[O + 1]) << 8); };
+      ++RunsPerRow[U16(K)];
+      H = std::max(H, U16(K) + 1);
+      W = std::max(W, U16(K + 4));
+    }
+    EXPECT_EQ(W, P.WindowWidth);
+    EXPECT_EQ(H, P.WindowHeight);
+    EXPECT_LE(ShiftInWindowMode.X + W, 800);
+    EXPECT_LE(ShiftInWindowMode.Y + H, 600);
+    EXPECT_EQ(RunsPerRow.size(), static_cast<size_t>(H));
+    const bool Notched = std::string(P.File) == "square.brd";
+    EXPECT_EQ(RunsPerRow[0], Notched ? 2 : 1);
+    EXPECT_EQ(RunsPerRow[H / 2], 1);
+    GenericPack.reset();
+  }
+}
+
+} // namespace

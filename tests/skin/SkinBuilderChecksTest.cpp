@@ -1,0 +1,114 @@
+// The skin builder's own checks: the boards it makes pass, and each kind of broken board is caught.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "skinbuilder/Checks.h"
+#include "skinbuilder/Geometry.h"
+#include "skinbuilder/SkinText.h"
+
+namespace {
+
+using skin::Board;
+
+bool Mentions(const skin::Problems& P, const std::string& Text) {
+  for (const std::string& S : P)
+    if (S.find(Text) != std::string::npos) return true;
+  return false;
+}
+
+TEST(SkinBuilderChecks, TheDefaultBoardsPass) {
+  for (const Board& B : {skin::MakeHexBoard(), skin::MakeSquareBoard()}) {
+    skin::Problems P = skin::CheckBoard(B);
+    EXPECT_TRUE(P.empty()) << P.front();
+  }
+}
+
+TEST(SkinBuilderChecks, TheHexBoardMatchesItsKnownLayout) {
+  const Board B = skin::MakeHexBoard();
+  EXPECT_EQ(B.Points.size(), 238u);
+  EXPECT_EQ(B.Connects.size(), 258u);
+  // The first records: (0, 3, 9, 6), (0, 4, 1, 1), (1, 2, 9, 5).
+  const int Expected[3][4] = {{0, 3, 9, 6}, {0, 4, 1, 1}, {1, 2, 9, 5}};
+  for (int K = 0; K < 3; ++K) {
+    EXPECT_EQ(B.Connects[K].Frag1, Expected[K][0]);
+    EXPECT_EQ(B.Connects[K].Port1, Expected[K][1]);
+    EXPECT_EQ(B.Connects[K].Frag2, Expected[K][2]);
+    EXPECT_EQ(B.Connects[K].Port2, Expected[K][3]);
+  }
+  // Anchors: column-major, odd columns half a cell lower.
+  EXPECT_EQ(B.Anchor(10), (skin::Pt{42, 72}));
+  EXPECT_EQ(B.Types[7].Name, "14");
+  EXPECT_EQ(B.Types[7].NextName, "25");
+  EXPECT_EQ(B.Types[15].NextName, "12");  // "16" turns into "12"
+}
+
+struct Fault {
+  const char* What;
+  std::function<void(Board&)> Break;
+  const char* Expected;
+};
+
+class BrokenBoard : public ::testing::TestWithParam<Fault> {};
+
+TEST_P(BrokenBoard, IsCaught) {
+  for (bool Hex : {true, false}) {
+    Board B = Hex ? skin::MakeHexBoard() : skin::MakeSquareBoard();
+    GetParam().Break(B);
+    skin::Problems P = skin::CheckBoard(B);
+    EXPECT_TRUE(Mentions(P, GetParam().Expected)) << (Hex ? "hex: " : "square: ")
+                                                  << (P.empty() ? "no problem found" : P.front());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, BrokenBoard,
+    ::testing::Values(
+        Fault{"Anticlockwise", [](Board& B) {
+                // The same corners the other way round, first vertex and anchor kept.
+                const int N = B.Shapes[0].VertexCount;
+                for (auto& C : B.Cells) std::reverse(C.Vertices.begin() + 1, C.Vertices.begin() + N);
+                for (uint8_t* Slot : {&B.Shapes[0].AnchorXVertex, &B.Shapes[0].AnchorYVertex})
+                  if (*Slot) *Slot = static_cast<uint8_t>(N - *Slot);
+              }, "convex and clockwise"},
+        Fault{"MovedVertex", [](Board& B) { B.Points.push_back({B.Points[B.Cells[5].Vertices[1]].X + 3, 0});
+                B.Cells[5].Vertices[1] = static_cast<uint16_t>(B.Points.size() - 1); }, "cell 5"},
+        Fault{"FarFirstVertex", [](Board& B) {
+                // Starting every outline one slot later puts the first vertex far from the anchor.
+                for (auto& C : B.Cells) std::rotate(C.Vertices.begin(), C.Vertices.begin() + 2, C.Vertices.begin() + B.Shapes[0].VertexCount);
+                B.Shapes[0].AnchorXVertex = static_cast<uint8_t>((B.Shapes[0].AnchorXVertex + B.Shapes[0].VertexCount - 2) % B.Shapes[0].VertexCount);
+                B.Shapes[0].AnchorYVertex = static_cast<uint8_t>((B.Shapes[0].AnchorYVertex + B.Shapes[0].VertexCount - 2) % B.Shapes[0].VertexCount);
+              }, "20 pixels"},
+        Fault{"MissingConnect", [](Board& B) { B.Connects.erase(B.Connects.begin() + 7); }, "has no connect"},
+        Fault{"DuplicateConnect", [](Board& B) { B.Connects.push_back(B.Connects[3]); }, "repeats a side"},
+        Fault{"WrongPort", [](Board& B) { B.Connects[0].Port2 = B.Connects[0].Port2 % B.PortCount + 1; }, "do not face"},
+        Fault{"OpenCycle", [](Board& B) { B.Types[1].NextName = "1"; B.Types[2].NextName = "1"; }, "never come back"},
+        Fault{"MissingNext", [](Board& B) { B.Types[3].NextName = "99"; }, "missing type"},
+        Fault{"AnticlockwiseTurn", [](Board& B) { std::swap(B.Types[1].NextName, B.Types[2].NextName); }, "does not turn clockwise"},
+        Fault{"DuplicateName", [](Board& B) { B.Types.push_back(B.Types[4]); }, "not unique"},
+        Fault{"TooManyCells", [](Board& B) { while (B.Cells.size() < 160) B.Cells.push_back(B.Cells.back()); }, "160 or more"},
+        Fault{"WrongImageSize", [](Board& B) { B.ImageSize.X += 4; }, "twice the cell centre"}),
+    [](const auto& Info) { return std::string(Info.param.What); });
+
+TEST(SkinText, InfoCardReadsAsTheGameReadsIt) {
+  const skin::InfoCard C = skin::ParseInfoCard(
+      "<FPROB NAME=\"1\" PROB=\"3\" SCORE=\"10\">\r\n"
+      "<FishkasTypesFile name=\"t.fsh\">\n"
+      "<fprob name=\"2\" prob=\"4\" score=\"5\">\r"
+      "<Image filename=\"a.png\" name=\"A\">\n"
+      "<IMAGE name=\"B\" filename=\"b.png\">\n"
+      "<WindowMoveRect left=\"1\" top=\"2\" right=\"3\" bottom=\"4\">\n"
+      "<Interface filename=\"i.txt\">\n");
+  ASSERT_EQ(C.FProbs.size(), 2u);
+  EXPECT_EQ(C.FProbs[1].Prob, 4);
+  EXPECT_EQ(C.FishkasTypes, "t.fsh");
+  ASSERT_EQ(C.Images.size(), 2u);
+  EXPECT_FALSE(C.Images[0].NameFirst);
+  EXPECT_EQ(C.Images[0].Name, "a.png");  // "name" found inside "filename"
+  EXPECT_EQ(C.Images[1].Name, "");        // not written "<Image"
+  const char* Order[] = {"<fprob before", "not written in that case", "<WindowMoveRect before", "<Interface before"};
+  for (const char* O : Order) EXPECT_TRUE(Mentions(C.OrderProblems, O)) << O;
+}
+
+} // namespace
