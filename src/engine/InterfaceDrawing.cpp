@@ -76,6 +76,7 @@ public:
   }
 
   void Window(int32_t W, int32_t X, int32_t Y) {
+    // An index that names no window (a stack entry or current window gone stale) draws nothing.
     if (W < 0 || size_t(W) >= I.Windows.size()) return;
     const TWindow& Win = I.Windows[size_t(W)];
     const int32_t Ox = Wrap(int64_t(X) + Win.X), Oy = Wrap(int64_t(Y) + Win.Y);
