@@ -1,11 +1,6 @@
 // The high-score table: reading and writing "HighScore.dat", the table's text blocks and the name dialog.
 #include "game/HighScores.h"
 
-#include <cmath>
-#include <ctime>
-#include <filesystem>
-#include <system_error>
-
 #include "engine/SurfEngine.h"
 #include "game/BoardDrawing.h"
 #include "game/MainForm.h"
@@ -16,6 +11,7 @@
 #include "platform/vcl/AtomicFile.h"
 #include "platform/vcl/Exception.h"
 #include "platform/vcl/StringList.h"
+#include "platform/win/Win.h"
 #include "support/CUnit.h"
 #include "support/SFunctions.h"
 
@@ -34,14 +30,6 @@ TGButton* Element(const std::string& Name) {
 
 void SetCaption(const std::string& Name, const std::string& Caption) {
   if (TGButton* E = Element(Name)) E->Caption = Caption;
-}
-
-// Days since 30 December 1899, the whole part only: the day, not the time.
-double Today() {
-  const std::time_t Now = std::time(nullptr);
-  std::tm Local{};
-  localtime_r(&Now, &Local);
-  return std::floor(static_cast<double>(Now + Local.tm_gmtoff) / 86400.0) + 25569.0;
 }
 
 /* A double quote, a line break or a NUL in a name would end the name attribute early on reading, or let
@@ -72,9 +60,7 @@ void LoadHighScores(const std::string& Path) {
   MaxHighScores = 20;
   HighScorePage = 1;
   std::string Bytes;
-  bool Unreadable = false;
-  std::error_code Error;
-  if (std::filesystem::exists(Path, Error)) Unreadable = !vcl::ReadWholeFile(Path, Bytes);
+  const bool Unreadable = win::FileExists(Path) && !vcl::ReadWholeFile(Path, Bytes);
   for (const std::string& Scrambled : vcl::SplitLines(Bytes)) {
     if (static_cast<int32_t>(HighScores.size()) >= MaxHighScores) break;
     std::string Line;
@@ -130,9 +116,8 @@ void ShowHighScores(int32_t First, int32_t Highlight) {
 
 void ClearHighScores() {
   const std::string Path = ProgramDir + "HighScore.dat";
-  std::error_code Error;
   // A file that cannot be deleted keeps its table, so what is shown is what the next start reads.
-  if (std::filesystem::exists(Path, Error) && std::filesystem::remove(Path, Error)) {
+  if (win::FileExists(Path) && win::DeleteFile(Path)) {
     HighScores.clear();
     ShowHighScores(1, -1);
     SetCaption("HighestNumber", std::to_string(Score) + "~");
@@ -184,7 +169,7 @@ void EnterNameOk() {
   THighScore Entry;
   Entry.Name = Name;
   Entry.Score = Score;
-  Entry.Date = Today();
+  Entry.Date = win::CurrentDate();
   Entry.GameTitle = "Morvadine";
   HighScores.insert(HighScores.begin() + static_cast<std::ptrdiff_t>(P), Entry);
   if (static_cast<int32_t>(HighScores.size()) > MaxHighScores) HighScores.resize(static_cast<size_t>(MaxHighScores));

@@ -2,8 +2,6 @@
 #include "game/SavedGame.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 #include "engine/SurfEngine.h"
 #include "game/BoardDrawing.h"
@@ -13,6 +11,7 @@
 #include "platform/vcl/AtomicFile.h"
 #include "platform/vcl/Exception.h"
 #include "platform/vcl/StringList.h"
+#include "platform/win/Win.h"
 #include "support/CUnit.h"
 #include "support/Random.h"
 #include "support/SFunctions.h"
@@ -142,8 +141,7 @@ void SaveGame() {
 
 void LoadGame() {
   const std::string Path = SavePath();
-  std::error_code Error;
-  if (!std::filesystem::exists(Path, Error)) return;
+  if (!win::FileExists(Path)) return;
   std::string Bytes;
   if (!vcl::ReadWholeFile(Path, Bytes)) throw vcl::EInOutError("Cannot open file " + Path);
   std::vector<std::string> Lines = vcl::SplitLines(Bytes);

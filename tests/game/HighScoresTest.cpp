@@ -1,6 +1,8 @@
 // The high-score table: the file's lines, damaged files, the qualification test, the table order and the flows.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "GameFixture.h"
@@ -10,6 +12,7 @@
 #include "game/Skin.h"
 #include "platform/vcl/Exception.h"
 #include "platform/vcl/StringList.h"
+#include "platform/win/Win.h"
 #include "support/CUnit.h"
 
 namespace {
@@ -45,6 +48,11 @@ protected:
       AddElement(Name, TElementKind::TextBlock);
     AddElement("EnterNameDialogEdit", TElementKind::Edit);
     AddElement("EnterNameDialog_Ok", TElementKind::Button);
+    win::SetTestDate(45123);
+  }
+  void TearDown() override {
+    win::UseRealClock();
+    GameTest::TearDown();
   }
   void AddElement(const std::string& Name, TElementKind Kind) {
     TGButton B;
@@ -163,7 +171,7 @@ TEST_F(HighScoresTest, LoadKeepsFileOrderAndShowsTheFirstLineAsBest) {
   EXPECT_EQ(E("HighScoreName").HighlightLine, -1);
 }
 
-TEST_F(HighScoresTest, NoFileGivesAnEmptyTableAndUnreadableOneAnError) {
+TEST_F(HighScoresTest, NoFileGivesAnEmptyTable) {
   HighScores = {Entry("old", 5)};
   MaxHighScores = 3;
   HighScorePage = 4;
@@ -176,10 +184,19 @@ TEST_F(HighScoresTest, NoFileGivesAnEmptyTableAndUnreadableOneAnError) {
   EXPECT_EQ(E("HighestNumber").Caption, "0~");
   EXPECT_EQ(E("HighScoreNum").Caption, "");
 
-  std::filesystem::create_directory(FilePath());
+  std::filesystem::create_directory(FilePath());  // a folder of that name is no table
+  LoadHighScores(FilePath());
+  EXPECT_TRUE(HighScores.empty());
+}
+
+TEST_F(HighScoresTest, UnreadableFileIsAnErrorWithAnEmptyTable) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  WriteTable({HighLine("a", 1)});
+  std::filesystem::permissions(FilePath(), std::filesystem::perms::none);
+  HighScores = {Entry("old", 5)};
   try {
     LoadHighScores(FilePath());
-    ADD_FAILURE() << "a folder read as a table";
+    ADD_FAILURE() << "read an unreadable file";
   } catch (const vcl::Exception& Error) {
     EXPECT_EQ(Error.Message(), "Cannot open file " + FilePath());
   }
@@ -257,8 +274,7 @@ TEST_F(HighScoresTest, ConfirmedNameGoesInAfterEqualScoresAndIsHighlightedAndSav
     EXPECT_EQ(Added.Name, "New");
     EXPECT_EQ(Added.GameTitle, "Morvadine");
     EXPECT_EQ(Added.FromCite, 0);
-    EXPECT_GT(Added.Date, 40000.0);  // a day of this century
-    EXPECT_EQ(Added.Date, static_cast<double>(static_cast<int64_t>(Added.Date)));
+    EXPECT_EQ(Added.Date, 45123.0);
     EXPECT_EQ(E("HighScoreScore").HighlightLine, C.Row);
     EXPECT_EQ(HighScorePage, 1);
     EXPECT_EQ(PlayerName, "New");

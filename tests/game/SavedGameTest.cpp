@@ -1,6 +1,8 @@
 // The saved game: the file's lines, a save and load round trip, the plan's missing slots and damaged files.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <set>
@@ -288,17 +290,34 @@ TEST_F(SavedGameTest, DamagedFilesAreRefusedAndTheGameStaysAsItWas) {
   }
 }
 
-TEST_F(SavedGameTest, FileErrorsNameThePath) {
+TEST_F(SavedGameTest, FileErrors) {
   PlayedGame();
+  const TSnapshot Before = Snapshot();
   std::filesystem::create_directory(FilePath());
-  for (auto [Operation, Message] : {std::pair{&SaveGame, "Cannot create file "}, std::pair{&LoadGame, "Cannot open file "}}) {
-    try {
-      Operation();
-      ADD_FAILURE() << Message;
-    } catch (const vcl::Exception& Error) {
-      EXPECT_EQ(Error.Message(), Message + FilePath());
-    }
+  try {
+    SaveGame();
+    ADD_FAILURE() << "saved over a folder";
+  } catch (const vcl::Exception& Error) {
+    EXPECT_EQ(Error.Message(), "Cannot create file " + FilePath());
   }
+  LoadGame();  // a folder of that name is no saved game
+  EXPECT_EQ(Snapshot(), Before);
+  EXPECT_EQ(Calls.Draws, 0);
+}
+
+TEST_F(SavedGameTest, UnreadableFileIsAnError) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  PlayedGame();
+  SaveGame();
+  const TSnapshot Before = Snapshot();
+  std::filesystem::permissions(FilePath(), std::filesystem::perms::none);
+  try {
+    LoadGame();
+    ADD_FAILURE() << "read an unreadable file";
+  } catch (const vcl::Exception& Error) {
+    EXPECT_EQ(Error.Message(), "Cannot open file " + FilePath());
+  }
+  EXPECT_EQ(Snapshot(), Before);
 }
 
 } // namespace
