@@ -36,6 +36,8 @@ int32_t BornFishNum = 3;
 std::string GameMode = "normal";
 int32_t FullScreenMode = 0;
 std::string PlayerName;
+int32_t MusicVolumeIdx = 1;
+int32_t SoundVolumeIdx = 1;
 
 TPoint BoardOrigin{160, 60};
 TPoint MousePos;
@@ -79,6 +81,8 @@ void ResetRuleSettings() {
   GameMode = "normal";
   FullScreenMode = 0;
   PlayerName.clear();
+  MusicVolumeIdx = 1;
+  SoundVolumeIdx = 1;
 }
 
 void ResetInputState() {

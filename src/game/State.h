@@ -172,8 +172,13 @@ extern int32_t BornFishNum;       // pieces per birth: 3 normal, 5 advanced
 extern std::string GameMode;      // "normal" or "advanced"
 extern int32_t FullScreenMode;    // 1 full screen, otherwise window mode
 extern std::string PlayerName;
+extern int32_t MusicVolumeIdx;    // volume step of the music, 1 to 6 into Volumes
+extern int32_t SoundVolumeIdx;    // volume step of the samples, 1 to 6 into Volumes
 
-// BornFishNum 3, GameMode "normal", FullScreenMode 0, PlayerName empty.
+// Volume steps of the audio library, indexed 1 to 6 (entry 0 is not a step).
+inline constexpr int32_t Volumes[7] = {0, 100, 80, 60, 40, 20, 0};
+
+// BornFishNum 3, GameMode "normal", FullScreenMode 0, PlayerName empty, both volume steps 1.
 void ResetRuleSettings();
 
 // ---- Display placement, input and demonstration values ----
