@@ -3,18 +3,6 @@
 
 #include "game/State.h"
 
-// The audio layer is not there yet: no library version, so start-up skips init and start.
-uint32_t BASS_GetVersion() { return 0; }
-bool BASS_Init(int32_t, uint32_t, uint32_t, void*) { return false; }
-bool BASS_Start() { return false; }
-bool BASS_Pause() { return false; }
-bool BASS_SetGlobalVolumes(int32_t, int32_t, int32_t) { return false; }
-
-std::string CurrentMusic;
-// Waits for the sound bank.
-void PlaySound(const std::string&) {}
-// Waits for the sound bank.
-void StopAllSounds() {}
 
 // Waits for the interface commands; only the press ends here.
 void FormMouseUp(app::TObject*, app::TMouseButton, app::TShiftState, int32_t, int32_t) { MouseButtonDown = false; }

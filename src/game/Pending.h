@@ -4,19 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "game/SoundBank.h"
 #include "platform/app/Events.h"
+#include "platform/bass/Bass.h"
 
-// Audio library (waits for the audio layer): reports no version, so the game runs silent.
-uint32_t BASS_GetVersion();
-bool BASS_Init(int32_t Device, uint32_t Frequency, uint32_t Flags, void* Window);
-bool BASS_Start();
-bool BASS_Pause();
-bool BASS_SetGlobalVolumes(int32_t Music, int32_t Sample, int32_t Stream);
-
-// Sound bank (waits for its part).
-extern std::string CurrentMusic;
-void PlaySound(const std::string& Name);
-void StopAllSounds();
 
 // The mouse release and the interface commands (wait for their part): ends the press.
 void FormMouseUp(app::TObject* Sender, app::TMouseButton Button, app::TShiftState Shift, int32_t X, int32_t Y);

@@ -88,8 +88,7 @@ void CreateGame() {
   Engine.Destroy();
   Engine.Effects.clear();
   PackStream.Clear();
-  if (BASS_GetVersion() == 0x00080001u && BASS_Init(-1, 22050, 0, Form1->Handle())) BASS_Start();
-  BASS_SetGlobalVolumes(VolumeAt(MusicVolumeIdx), VolumeAt(SoundVolumeIdx), 0);
+  StartSound(Form1->Handle());
   LoadInfoCard(*BoardPack);
   Randomize(win::UtcMillisecondsOfDay());
   ApplyDisplayMode();
