@@ -209,6 +209,19 @@ TEST_F(LanguageTest, OnlyNamesEndingInLowerCaseLngAreLanguages) {
   EXPECT_EQ(E("xlng").Rect.Top, 140);
 }
 
+TEST_F(LanguageTest, TheCodeInLowerCaseChecksTheFileOfExactlyThatName) {
+  const struct {
+    std::string Code, Checked;
+  } Cases[] = {{"deu", "deu.lng "}, {"DEU", "deu.lng "}, {"Fra", ""}, {"fra", ""}};
+  for (const auto& C : Cases) {
+    ResetInterface();
+    for (const char* Name : {"deu.lng", "Fra.lng"}) WriteLanguage(Name, "");
+    LangStr = C.Code;
+    BuildLanguageList();
+    EXPECT_EQ(CheckedLanguage(), C.Checked) << C.Code;
+  }
+}
+
 TEST_F(LanguageTest, WithoutTheDialogWindowTheButtonsAreOnNoLayer) {
   AddWindow("GameOptionsWindow");
   WriteLanguage("enu.lng", "");
