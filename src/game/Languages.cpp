@@ -28,22 +28,6 @@ const std::string LanguageDialog = "LanguageChangeDialog";
 int32_t Add(int32_t A, int32_t B) { return static_cast<int32_t>(static_cast<uint32_t>(A) + static_cast<uint32_t>(B)); }
 int32_t Sub(int32_t A, int32_t B) { return static_cast<int32_t>(static_cast<uint32_t>(A) - static_cast<uint32_t>(B)); }
 
-// Width of Text in the first font of the engine, whatever font the element names; 0 without fonts,
-// and characters the font does not cover measure 0.
-int32_t FirstFontWidth(const std::string& Text) {
-  if (Engine.Fonts.empty()) return 0;
-  const TIntegers& P = Engine.Fonts.front().Positions;
-  int32_t Sum = 0;
-  for (char Ch : Text) {
-    const size_t C = static_cast<uint8_t>(Ch);
-    if (C >= 32 && C - 31 < P.size()) Sum = Add(Sum, Sub(P[C - 31], P[C - 32]));
-  }
-  return Sum;
-}
-
-// Line height of the first font; 0 without fonts.
-int32_t FirstFontHeight() { return Engine.Fonts.empty() ? 0 : Engine.Fonts.front().Height; }
-
 // Start + (Length - Size) halved, towards zero: the offset that centres Size in a span.
 int32_t Centred(int32_t Start, int32_t End, int32_t Size) { return Add(Start, Sub(Sub(End, Start), Size) / 2); }
 
@@ -63,8 +47,8 @@ void ApplyCaptionLine(TGButton& B, const std::string& Line, bool Append) {
   const int32_t N = WordCount(Line);
   for (int32_t K = 3; K <= N - 1; ++K) B.Caption += GetWord(Line, uint8_t(K)) + " ";
   B.Caption += GetWord(Line, uint8_t(N));
-  const int32_t W = FirstFontWidth(B.Caption);
-  const int32_t F = FirstFontHeight();
+  const int32_t W = Engine.InterfaceTextWidth(B.Caption);
+  const int32_t F = Engine.InterfaceTextHeight();
   switch (B.Kind) {
     case TElementKind::Button:
     case TElementKind::Bookmark:
@@ -186,7 +170,7 @@ void LoadLanguageFile(const std::string& Path) {
     if (NamesBlock) {
       if (TGButton* B = Element(GetWord(Line, 1))) {
         B->Caption = GetWord(Line, 2);
-        LayOutBesideBox(*B, FirstFontWidth(B->Caption), FirstFontHeight());
+        LayOutBesideBox(*B, Engine.InterfaceTextWidth(B->Caption), Engine.InterfaceTextHeight());
       }
     }
     if (Key == "[languagenames]") NamesBlock = true;

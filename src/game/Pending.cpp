@@ -14,8 +14,3 @@ void BuildBoardList(const std::string&) {}
 // Waits for the board list.
 void ListSelectionChanged(const std::string&) {}
 
-std::string LanguageCode;
-// Waits for the languages.
-void LoadLanguageSetting() {}
-// Waits for the languages.
-void BuildLanguageList() {}

@@ -18,7 +18,3 @@ extern std::vector<std::string> BoardFiles;
 void BuildBoardList(const std::string& Folder);
 void ListSelectionChanged(const std::string& ListName);
 
-// Languages (wait for their part).
-extern std::string LanguageCode;
-void LoadLanguageSetting();
-void BuildLanguageList();

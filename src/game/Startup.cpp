@@ -8,6 +8,7 @@
 #include "game/BoardDrawing.h"
 #include "game/Demo.h"
 #include "game/Display.h"
+#include "game/Languages.h"
 #include "game/Links.h"
 #include "game/MainForm.h"
 #include "game/Options.h"
