@@ -91,8 +91,13 @@ public:
   // First element (list) of that name in the interface, -1 when none.
   int32_t IndexOfButton(const TInterface& Interface, const std::string& Name) const;
   int32_t IndexOfList(const TInterface& Interface, const std::string& Name) const;
-  // Draws the interface onto Dest, every position offset by (X, Y).
-  void DrawInterface(TInterface& Interface, const std::string& Dest, int32_t X, int32_t Y);
+  // Draws the interface onto Dest, every position offset by (X, Y): the main layer, the windows the
+  // current window keeps behind it, then the current window with its elements and lists.
+  void DrawInterface(const TInterface& Interface, const std::string& Dest, int32_t X, int32_t Y);
+  // Width of Text in the first font of the list, the measure of every interface caption; 0 without fonts.
+  int32_t InterfaceTextWidth(const std::string& Text) const;
+  // Line height of the first font of the list; 0 without fonts.
+  int32_t InterfaceTextHeight() const;
 
   // Effects: start, place, animate, advance, draw and remove running effects.
   void AddEffect(const std::string& SurfName, int32_t TimeToLive, double TransBegin, double TransEnd,

@@ -133,9 +133,9 @@ void DrawFrame() {
     Engine.DrawAlpha("DemoShadowRect", kFrameSurf, X, Y, 255, &SourceRect, 0, 0, nullptr);
   }
   if (Window)
-    DrawInterfaceLayer(kFrameSurf, -ShiftInWindowMode.X, -ShiftInWindowMode.Y);
+    Engine.DrawInterface(Interface, kFrameSurf, -ShiftInWindowMode.X, -ShiftInWindowMode.Y);
   else
-    DrawInterfaceLayer(kFrameSurf, 0, 0);
+    Engine.DrawInterface(Interface, kFrameSurf, 0, 0);
   if (HeldFishka >= 0 && HeldFishka < static_cast<int32_t>(Fishkas.size())) {
     const TFishka& F = Fishkas[HeldFishka];
     const std::string& Name = CompFishkaTypes[F.FishkaType].SurfName;

@@ -17,5 +17,5 @@ void StopDemo();
 void StartDemo();
 // Replays the events that are due.
 void PlayDemoEvents();
-// Hides the demonstration's hints.
+// Hides every element whose name holds "Hint" and ends the hint's countdown.
 void HideHints();

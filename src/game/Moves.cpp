@@ -7,6 +7,7 @@
 #include "game/BoardDrawing.h"
 #include "game/Demo.h"
 #include "game/EffectsScript.h"
+#include "game/HighScores.h"
 #include "game/Links.h"
 #include "game/State.h"
 #include "engine/SurfEngine.h"
@@ -56,18 +57,10 @@ void GameOver() {
   OpenWindow("GameOverWindow", -1);
   StartEffect("GameOver", -1, -1);
   MousePos = {0, 0};
-  if (!ScoreEntersHighScores()) return;
-  OpenWindow("EnterNameDialog", 1);
-  if (TGButton* Edit = Element("EnterNameDialogEdit")) {
-    Edit->Caption = PlayerName;
-    Edit->CursorPos = 0;
-  }
+  if (ScoreEntersHighScores()) OpenNameDialog();
 }
 
 } // namespace
-
-// Without a high-score table kept, every positive score qualifies.
-bool ScoreEntersHighScores() { return Score > 0; }
 
 int32_t NextFishkaType(int32_t FishkaType) {
   if (FishkaType < 0 || FishkaType >= static_cast<int32_t>(CompFishkaTypes.size())) return FishkaType;

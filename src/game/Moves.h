@@ -35,5 +35,3 @@ void AddClosedLinkScore();
 void UndoMove();
 // Clears the board and the score and runs the first birth.
 void NewGame();
-// True when the score of a finished game enters the high-score table.
-bool ScoreEntersHighScores();

@@ -19,8 +19,6 @@ void StopAllSounds() {}
 // Waits for the interface commands; only the press ends here.
 void FormMouseUp(app::TObject*, app::TMouseButton, app::TShiftState, int32_t, int32_t) { MouseButtonDown = false; }
 
-// Waits for the engine's interface drawing.
-void DrawInterfaceLayer(const std::string&, int32_t, int32_t) {}
 
 std::vector<std::string> BoardFiles;
 // Waits for the board list.
@@ -33,7 +31,3 @@ std::string LanguageCode;
 void LoadLanguageSetting() {}
 // Waits for the languages.
 void BuildLanguageList() {}
-
-std::vector<std::string> HighScores;
-// Waits for the high scores.
-void LoadHighScores(const std::string&) {}

@@ -21,9 +21,6 @@ void StopAllSounds();
 // The mouse release and the interface commands (wait for their part): ends the press.
 void FormMouseUp(app::TObject* Sender, app::TMouseButton Button, app::TShiftState Shift, int32_t X, int32_t Y);
 
-// Interface drawing onto Dest at the offset (waits for the engine's interface drawing, then
-// becomes Engine.DrawInterface(Interface, Dest, X, Y)).
-void DrawInterfaceLayer(const std::string& Dest, int32_t X, int32_t Y);
 
 // Board list (waits for its part).
 extern std::vector<std::string> BoardFiles;
@@ -34,7 +31,3 @@ void ListSelectionChanged(const std::string& ListName);
 extern std::string LanguageCode;
 void LoadLanguageSetting();
 void BuildLanguageList();
-
-// High scores (wait for their part).
-extern std::vector<std::string> HighScores;
-void LoadHighScores(const std::string& FileName);

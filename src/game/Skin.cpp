@@ -7,6 +7,7 @@
 
 #include "engine/SurfEngine.h"
 #include "game/EffectsScript.h"
+#include "game/InterfaceScript.h"
 #include "game/State.h"
 #include "platform/vcl/StringList.h"
 #include "support/FileFolder.h"
@@ -156,7 +157,7 @@ void LoadInfoCard(TFileFolder& Pack) {
     }
     if (Has(Low, "<interface ")) {
       const std::string Entry = GetAttribute(Between(Line, "<Interface"), "filename");
-      if (TFileFolder* From = PackHolding(Pack, Entry)) (void)From;
+      if (TFileFolder* From = PackHolding(Pack, Entry)) LoadInterfaceScript(*From, Entry);
     }
     if (Has(Low, "<fonts ")) {
       const std::string Entry = GetAttribute(Between(Line, "<Fonts"), "filename");

@@ -11,6 +11,7 @@
 #include "game/Links.h"
 #include "game/MainForm.h"
 #include "game/Options.h"
+#include "game/HighScores.h"
 #include "game/Pending.h"
 #include "game/Skin.h"
 #include "game/State.h"

@@ -172,7 +172,6 @@ extern int32_t BornFishNum;       // pieces per birth: 3 normal, 5 advanced
 extern std::string GameMode;      // "normal" or "advanced"
 extern int32_t FullScreenMode;    // 1 full screen, otherwise window mode
 extern std::string PlayerName;
-
 // BornFishNum 3, GameMode "normal", FullScreenMode 0, PlayerName empty.
 void ResetRuleSettings();
 

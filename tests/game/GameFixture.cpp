@@ -7,10 +7,11 @@
 #include <filesystem>
 
 #include "engine/SurfEngine.h"
+#include "game/Options.h"
 #include "game/EffectsScript.h"
+#include "game/HighScores.h"
 #include "game/Links.h"
 #include "game/Moves.h"
-#include "game/Skin.h"
 #include "game/Skin.h"
 #include "packtool/PackWriter.h"
 #include "support/Random.h"
@@ -207,8 +208,10 @@ void GameTest::SetUp() {
   ResetSkinState();
   ResetPlayState();
   ResetRuleSettings();
+  ResetOptions();
   ResetInputState();
   ResetInterface();
+  ResetHighScores();
   Engine.Surfaces.clear();
   Engine.Fonts.clear();
   EffectTypes.clear();

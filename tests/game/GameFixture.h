@@ -16,6 +16,9 @@ struct TCalls {
   std::vector<std::string> Windows;
   std::vector<std::string> Images;  // "png|jpg <bytes given to the reader>"
   int Draws = 0;
+  int Frames = 0;      // frames composed
+  int Closes = 0;      // windows closed on the window stack
+  int FormCloses = 0;  // closes of the main form
 };
 extern TCalls Calls;
 

@@ -1,5 +1,7 @@
 // Operating-system services: registry values, clocks, the shell action, folders and files.
 #include <gtest/gtest.h>
+#include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -47,20 +49,28 @@ bool WaitFor(const std::function<bool()>& Done) {
   return false;
 }
 
-// Processes (zombies included) whose parent is this test program.
+// Processes (zombies included) whose parent is this test program. Plain reads: a process may
+// end between the listing and the read, which is no error here.
 int ChildProcesses() {
   int n = 0;
-  for (const auto& e : std::filesystem::directory_iterator("/proc")) {
-    const std::string name = e.path().filename().string();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream in(e.path() / "stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), {});
-    size_t close = stat.rfind(')');
-    if (close == std::string::npos) continue;
+  DIR* proc = ::opendir("/proc");
+  if (!proc) return -1;
+  while (const dirent* e = ::readdir(proc)) {
+    const std::string name = e->d_name;
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    int fd = ::open(("/proc/" + name + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    char buf[512];
+    ssize_t len = ::read(fd, buf, sizeof buf - 1);
+    ::close(fd);
+    if (len <= 0) continue;
+    buf[len] = '\0';
+    const char* close = std::strrchr(buf, ')');
     char state = 0;
     long ppid = 0;
-    if (std::sscanf(stat.c_str() + close + 1, " %c %ld", &state, &ppid) == 2 && ppid == ::getpid()) ++n;
+    if (close && std::sscanf(close + 1, " %c %ld", &state, &ppid) == 2 && ppid == ::getpid()) ++n;
   }
+  ::closedir(proc);
   return n;
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -208,6 +209,22 @@ TEST_P(DefaultSkin, PiecesAndFixedSurfacesHaveTheirImages) {
     EXPECT_EQ(S->Height, Piece0->Height);
     EXPECT_EQ(Small->Width, Piece0->Width - 20);
   }
+  // The red light of a refused port is drawn under the piece, so a piece is clear along every
+  // side it has no port on (at most its faint drop shadow reaches there).
+  for (size_t T = 0; T < CompFishkaTypes.size(); ++T) {
+    const TSurface* S = Surface(CompFishkaTypes[T].SurfName);
+    const int32_t N = FragsTypes[0].VertexCount;
+    for (int32_t K = 0; K < N; ++K) {
+      if (CompFishkaTypes[T].Name.find(static_cast<char>('1' + K)) != std::string::npos) continue;
+      const TBoardPoint A = Points[Frags[0].Vertices[K]], B = Points[Frags[0].Vertices[(K + 1) % N]];
+      const double Mx = (A.X + B.X) / 2.0, My = (A.Y + B.Y) / 2.0;
+      const double Cx = S->Width / 2.0, Cy = S->Height / 2.0, L = std::hypot(Mx - Cx, My - Cy);
+      // Three pixels in from the middle of the side.
+      const int32_t X = static_cast<int32_t>(Mx + (Cx - Mx) * 3 / L), Y = static_cast<int32_t>(My + (Cy - My) * 3 / L);
+      EXPECT_LT(S->Alpha[std::min(Y, S->Height - 1) * S->AlphaPitch + std::min(X, S->Width - 1)], 64)
+          << CompFishkaTypes[T].Name << " side " << K + 1;
+    }
+  }
   // Half the piece image is the cell centre: a piece dropped at a centre lands on that cell.
   int32_t MaxX = 0, MaxY = 0;
   for (int K = 0; K < FragsTypes[0].VertexCount; ++K) {
@@ -247,6 +264,18 @@ TEST_P(DefaultSkin, FontsLoadWithOneSetOfColumns) {
     ASSERT_NE(Strip, nullptr) << F.SurfName;
     EXPECT_EQ(Strip->Height, 20);
     EXPECT_EQ(Strip->Width, F.Positions.back());
+  }
+  // Every printable character of Latin-1 leaves a mark inside its own columns.
+  for (const TSurfFont& F : Engine.Fonts) {
+    const TSurface* Strip = Surface(F.SurfName);
+    for (int Code = 33; Code <= 255; ++Code) {
+      if ((Code >= 127 && Code <= 160) || Code == 173) continue;  // no glyph, or a soft hyphen
+      const int32_t G = Code - 32;
+      int32_t Ink = 0;
+      for (int32_t Y = 0; Y < Strip->Height; ++Y)
+        for (int32_t X = F.Positions[G]; X < F.Positions[G + 1]; ++X) Ink += Strip->Alpha[Y * Strip->AlphaPitch + X];
+      EXPECT_GT(Ink, 255) << F.SurfName << " character " << Code;
+    }
   }
   EXPECT_GT(Engine.TextWidth("azbuka", "~"), 0);
   EXPECT_GT(Engine.TextWidth("azbuka", "\xC4\xF6\xDF"), Engine.TextWidth("azbuka", "   "));

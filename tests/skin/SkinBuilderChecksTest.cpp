@@ -1,12 +1,16 @@
 // The skin builder's own checks: the boards it makes pass, and each kind of broken board is caught.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "skinbuilder/Checks.h"
 #include "skinbuilder/Geometry.h"
+#include "skinbuilder/Packs.h"
 #include "skinbuilder/SkinText.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -110,5 +114,83 @@ TEST(SkinText, InfoCardReadsAsTheGameReadsIt) {
   const char* Order[] = {"<fprob before", "not written in that case", "<WindowMoveRect before", "<Interface before"};
   for (const char* O : Order) EXPECT_TRUE(Mentions(C.OrderProblems, O)) << O;
 }
+
+} // namespace
+
+namespace {
+
+// A copy of the skin's sources with one edit to the square pack's InfoCard.xml.
+struct CardFault {
+  const char* What;
+  const char* From;
+  const char* To;
+  const char* Expected;
+};
+
+class BrokenCardBase : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    Faces = std::make_unique<skin::Faces>(FontDir);
+    Generic = std::make_unique<skin::Pack>(
+        skin::BuildPack(skin::GenericPlan(SkinDir), *Faces, SkinDir, nullptr));
+  }
+  static void TearDownTestSuite() {
+    Generic.reset();
+    Faces.reset();
+  }
+  static inline const std::string SkinDir = std::string(MORVA_SOURCE_DIR) + "/skin";
+  static inline const std::string FontDir = "/usr/share/fonts/truetype/dejavu";
+  static inline std::unique_ptr<skin::Faces> Faces;
+  static inline std::unique_ptr<skin::Pack> Generic;
+  TempDir Dir;
+};
+
+class BrokenCard : public BrokenCardBase, public ::testing::WithParamInterface<CardFault> {};
+
+TEST_P(BrokenCard, IsCaught) {
+  std::filesystem::copy(SkinDir, Dir.Path / "skin", std::filesystem::copy_options::recursive);
+  const std::string Root = (Dir.Path / "skin").string(), CardPath = Root + "/square/InfoCard.xml";
+  std::string Card = skin::ReadFile(CardPath);
+  const size_t At = Card.find(GetParam().From);
+  ASSERT_NE(At, std::string::npos) << GetParam().From;
+  Card.replace(At, std::string(GetParam().From).size(), GetParam().To);
+  Dir.Write("skin/square/InfoCard.xml", Card);
+  // A fault shows either as a problem of the finished pack or as an error while making it.
+  skin::Problems P;
+  try {
+    const skin::PackPlan Plan = skin::SquarePlan(Root);
+    const skin::Pack Square = skin::BuildPack(Plan, *Faces, Root, Generic.get());
+    P = skin::CheckPack(Plan, Square, *Generic);
+  } catch (const std::exception& E) {
+    P = {E.what()};
+  }
+  EXPECT_TRUE(Mentions(P, GetParam().Expected)) << (P.empty() ? "no problem found" : P.front());
+}
+
+TEST_F(BrokenCardBase, TheUneditedCardPasses) {
+  const skin::PackPlan Plan = skin::SquarePlan(SkinDir);
+  const skin::Pack Square = skin::BuildPack(Plan, *Faces, SkinDir, Generic.get());
+  const skin::Problems P = skin::CheckPack(Plan, Square, *Generic);
+  EXPECT_TRUE(P.empty()) << P.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, BrokenCard,
+    ::testing::Values(
+        CardFault{"EffectImageNotDeclared", "#include shared-images.xml", "<Image name=\"Glow\" filename=\"glow.png\">",
+                  "effects name the picture"},
+        CardFault{"FixedSurfaceMissing", "<Image name=\"UnderFrag\" filename=\"underfrag_sq.png\">", "",
+                  "declares the surface \"UnderFrag\""},
+        CardFault{"FilenameFirst", "<Image name=\"Light2\" filename=\"light2_sq.png\">",
+                  "<Image filename=\"light2_sq.png\" name=\"Light2\">", "write name before filename"},
+        CardFault{"UnknownPieceType", "<FPROB NAME=\"12\"", "<FPROB NAME=\"15\"", "which the table lacks"},
+        CardFault{"InterfaceBeforeFonts", "<Fonts filename=\"fonts.txt\">",
+                  "<Interface filename=\"interface.txt\">\n<Fonts filename=\"fonts.txt\">", "<Interface before <Fonts"},
+        CardFault{"NoBonusEffect", "effect=\"MegaBonus\"", "effect=\"UltraBonus\"", "no type \"UltraBonus\""},
+        CardFault{"BoardOffCentre", "<BoardShift LEFT=\"160\" TOP=\"60\">", "<BoardShift LEFT=\"160\" TOP=\"70\">",
+                  "board origin"},
+        CardFault{"MoveRectOverBoard", "right=\"640\" bottom=\"50\"", "right=\"640\" bottom=\"90\"",
+                  "overlaps the board"}),
+    [](const auto& Info) { return std::string(Info.param.What); });
 
 } // namespace

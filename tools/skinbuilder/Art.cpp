@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 
 #include "skinbuilder/Palette.h"
@@ -42,27 +43,57 @@ void Radial(cairo_t* Cr, double X, double Y, double R0, double R1, Rgb A, double
   cairo_pattern_destroy(g);
 }
 
+// The box a shape covers, grown by Pad, in whole pixels.
+// A shape that paints itself instead of leaving a path gets the whole picture.
+template <class F>
+Rect ShapeBox(const Image& Img, F&& Shape, double Pad) {
+  Image probe(1, 1);
+  Shape(probe.Cr());
+  double x1, y1, x2, y2;
+  cairo_fill_extents(probe.Cr(), &x1, &y1, &x2, &y2);
+  if (x2 <= x1 || y2 <= y1) return Rect{0, 0, Img.Width(), Img.Height()};
+  int x = static_cast<int>(std::floor(x1 - Pad)), y = static_cast<int>(std::floor(y1 - Pad));
+  return Rect{x, y, static_cast<int>(std::ceil(x2 + Pad)) - x, static_cast<int>(std::ceil(y2 + Pad)) - y};
+}
+
 // A shadow cast by whatever Shape fills, offset and blurred, painted under the art to come.
+// Only the shape's own box is blurred, so big pictures stay cheap.
 template <class F>
 void DropShadow(Image& Img, double Dx, double Dy, double Blur, double Opacity, F&& Shape) {
-  Image sh(Img.Width(), Img.Height());
+  Rect box = ShapeBox(Img, Shape, 3 * Blur + 2 + std::max(std::abs(Dx), std::abs(Dy)));
+  Image sh(box.W, box.H);
   cairo_t* c = sh.Cr();
-  cairo_translate(c, Dx, Dy);
+  cairo_translate(c, Dx - box.X, Dy - box.Y);
   Shape(c);
   cairo_set_source_rgb(c, 0, 0, 0);
   cairo_fill(c);
   sh.Blur(Blur);
-  Img.Paint(sh, 0, 0, Opacity);
+  Img.Paint(sh, box.X, box.Y, Opacity);
+}
+
+// A soft halo of the shape in one colour.
+template <class F>
+void Halo(Image& Img, Rgb Colour, double Blur, double Opacity, F&& Shape) {
+  Rect box = ShapeBox(Img, Shape, 3 * Blur + 2);
+  Image glow(box.W, box.H);
+  cairo_t* c = glow.Cr();
+  cairo_translate(c, -box.X, -box.Y);
+  Shape(c);
+  SetColor(c, Colour, 1);
+  cairo_fill(c);
+  glow.Blur(Blur);
+  Img.Paint(glow, box.X, box.Y, Opacity);
 }
 
 // The inner shadow of a recess: darkness along the top inside edge of the filled shape.
 template <class F>
 void InnerShadow(Image& Img, double Dy, double Blur, double Opacity, F&& Shape) {
-  Image sh(Img.Width(), Img.Height());
+  Rect box = ShapeBox(Img, Shape, 3 * Blur + 2 + std::abs(Dy));
+  Image sh(box.W, box.H);
   cairo_t* c = sh.Cr();
   cairo_set_source_rgb(c, 0, 0, 0);
   cairo_paint(c);
-  cairo_translate(c, 0, Dy);
+  cairo_translate(c, -box.X, Dy - box.Y);
   Shape(c);
   cairo_set_operator(c, CAIRO_OPERATOR_CLEAR);
   cairo_fill(c);
@@ -71,7 +102,7 @@ void InnerShadow(Image& Img, double Dy, double Blur, double Opacity, F&& Shape) 
   cairo_save(d);
   Shape(d);
   cairo_clip(d);
-  Img.Paint(sh, 0, 0, Opacity);
+  Img.Paint(sh, box.X, box.Y, Opacity);
   cairo_restore(d);
 }
 
@@ -186,14 +217,7 @@ Image DrawBoard(Faces& F, const Layout& L, const Board& B) {
   Pt o = L.BoardOrigin(), e = B.Extent();
   double bx = o.X - 10, by = o.Y - 10, bw = e.X + 20, bh = e.Y + 20;
   auto bed = [&](cairo_t* s) { RoundedRect(s, bx, by, bw, bh, 14); };
-  {
-    Image glow(800, 600);
-    RoundedRect(glow.Cr(), bx - 4, by - 4, bw + 8, bh + 8, 18);
-    SetColor(glow.Cr(), Ice, 1);
-    cairo_fill(glow.Cr());
-    glow.Blur(14);
-    img.Paint(glow, 0, 0, 0.22);
-  }
+  Halo(img, Ice, 14, 0.22, [&](cairo_t* s) { RoundedRect(s, bx - 4, by - 4, bw + 8, bh + 8, 18); });
   bed(c);
   LinearV(c, by, by + bh, Bed, 1, Mix(Bed, FrameDark, 0.5), 1);
   cairo_fill(c);
@@ -274,7 +298,8 @@ namespace {
 // Arms from the hub to each port, stopping short of the sides so the port lights stay visible.
 void PiecePaths(cairo_t* C, const Board& B, const PieceType& T) {
   Pt ce = Centre(B);
-  constexpr double Band = 7;
+  // The arm's end cap stops just short of the side, so linked pieces almost touch.
+  constexpr double Band = 8.5;
   for (int p : T.Ports()) {
     Pt m = B.PortMidpoint(p);
     double dx = m.X - ce.X, dy = m.Y - ce.Y, len = std::hypot(dx, dy);
@@ -325,8 +350,8 @@ void PaintPiece(Image& Img, const Board& B, const PieceType& T) {
   for (int p : T.Ports()) {
     Pt m = B.PortMidpoint(p);
     double dx = m.X - ce.X, dy = m.Y - ce.Y, len = std::hypot(dx, dy);
-    double k = (len - 10) / len;
-    cairo_arc(c, ce.X + dx * k, ce.Y + dy * k, 2.6, 0, 2 * M_PI);
+    double k = (len - 10.5) / len;
+    cairo_arc(c, ce.X + dx * k, ce.Y + dy * k, 2.5, 0, 2 * M_PI);
     SetColor(c, Ink, 0.35);
     cairo_fill(c);
   }
@@ -359,8 +384,10 @@ Image DrawPiece(const Board& B, const PieceType& T) {
   return img;
 }
 
-Image DrawPiecePreview(const Board& B, const PieceType& T) {
-  Image full = DrawPiece(B, T);
+Image DrawPiecePreview(const Board& B, const PieceType& T) { return PiecePreview(B, DrawPiece(B, T)); }
+
+Image PiecePreview(const Board& B, const Image& Full) {
+  const Image& full = Full;
   Image img(B.PreviewSize.X, B.PreviewSize.Y);
   double s = std::min(static_cast<double>(B.PreviewSize.X) / B.ImageSize.X,
                       static_cast<double>(B.PreviewSize.Y) / B.ImageSize.Y);
@@ -483,6 +510,12 @@ Image DrawScene(const Image& BoardArt, const Layout& L, const Board& B) {
     }
   }
   // Link colours of the game's table (lime, aqua, yellow), tint growing with the link's size.
+  std::map<std::string, std::shared_ptr<Image>> pieces;
+  auto piece = [&](const PieceType& T) -> const Image& {
+    auto& slot = pieces[T.Name];
+    if (!slot) slot = std::make_shared<Image>(DrawPiece(B, T));
+    return *slot;
+  };
   const uint32_t tints[4] = {0, 0x00FF00, 0xFFFF00, 0x00FFFF};
   const int amounts[4] = {0, 60, 20, 0};
   for (size_t c = 0; c < B.Cells.size(); ++c) {
@@ -491,7 +524,7 @@ Image DrawScene(const Image& BoardArt, const Layout& L, const Board& B) {
     auto t = std::find_if(B.Types.begin(), B.Types.end(), [&](const PieceType& pt) { return pt.Name == name; });
     if (t == B.Types.end()) continue;
     Pt a = B.Anchor(static_cast<int>(c));
-    PaintTinted(frame, DrawPiece(B, *t), o.X + a.X, o.Y + a.Y, tints[colour[c]], amounts[colour[c]]);
+    PaintTinted(frame, piece(*t), o.X + a.X, o.Y + a.Y, tints[colour[c]], amounts[colour[c]]);
   }
   // Three planned births, half transparent.
   for (int k = 0; k < 3; ++k) {
@@ -499,16 +532,16 @@ Image DrawScene(const Image& BoardArt, const Layout& L, const Board& B) {
     if (used[c]) continue;
     const PieceType& t = B.Types[1 + NextRand(seed) % (B.Types.size() - 1)];
     Pt a = B.Anchor(c);
-    frame.Paint(DrawPiecePreview(B, t), o.X + a.X + 10, o.Y + a.Y + 10, 128 / 255.0);
+    frame.Paint(PiecePreview(B, piece(t)), o.X + a.X + 10, o.Y + a.Y + 10, 128 / 255.0);
   }
   return frame;
 }
 
-Image DrawBoardPreview(const Image& BoardArt, const Layout& L, const Board& B, int W, int H) {
-  Image frame = DrawScene(BoardArt, L, B);
-  Image img(W, H, true);
+Image ScaledCopy(const Image& Frame, int W, int H) {
+  const Image& frame = Frame;
+  Image img(W, H, frame.Opaque());
   cairo_t* c = img.Cr();
-  cairo_scale(c, static_cast<double>(W) / 800, static_cast<double>(H) / 600);
+  cairo_scale(c, static_cast<double>(W) / frame.Width(), static_cast<double>(H) / frame.Height());
   cairo_set_source_surface(c, frame.Surface(), 0, 0);
   cairo_pattern_set_filter(cairo_get_source(c), CAIRO_FILTER_BEST);
   cairo_paint(c);
@@ -770,7 +803,7 @@ Image DrawBanner(Faces& F, const std::string& Text, int W, int H, double Size, R
   {
     Image glow(W, H);
     text(glow.Cr());
-    SetColor(glow.Cr(), Top, 1);
+    SetColor(glow.Cr(), Bottom, 1);
     cairo_set_line_width(glow.Cr(), 6);
     cairo_stroke_preserve(glow.Cr());
     cairo_fill(glow.Cr());
@@ -783,7 +816,7 @@ Image DrawBanner(Faces& F, const std::string& Text, int W, int H, double Size, R
   cairo_set_line_join(c, CAIRO_LINE_JOIN_ROUND);
   cairo_stroke(c);
   text(c);
-  LinearV(c, base - Size * 0.75, base, White, 1, Mix(Top, Bottom, 0.5), 1);
+  LinearV(c, base - Size * 0.75, base, Top, 1, Bottom, 1);
   cairo_fill(c);
   return img;
 }

@@ -35,11 +35,12 @@ Image DrawUnderFrag(const Board& B);
 Image DrawLight(const Board& B, int Port, bool Refused);
 Image DrawPiece(const Board& B, const PieceType& T);
 Image DrawPiecePreview(const Board& B, const PieceType& T);
+Image PiecePreview(const Board& B, const Image& Piece);  // the small picture of a drawn piece
 // The full-screen frame as a player would see it: cells, two tinted links, lone pieces, port
 // lights and planned births, blended the way the game blends them at 32 bits per pixel.
 Image DrawScene(const Image& BoardArt, const Layout& L, const Board& B);
-// The scene scaled to W x H.
-Image DrawBoardPreview(const Image& BoardArt, const Layout& L, const Board& B, int W, int H);
+// A picture scaled to W x H (the board preview is the scene made small).
+Image ScaledCopy(const Image& Frame, int W, int H);
 
 Image DrawMouseCursor();
 Image DrawMousePicture(int Pressed);  // 0 none, 1 left, 2 right

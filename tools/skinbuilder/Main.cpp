@@ -1,5 +1,6 @@
 // skinbuilder: makes the default skin's board packs from the text sources under skin/, checks
-// them as the game will read them, and writes them; optionally a contact sheet of every picture.
+// them as the game will read them, and writes them into the program folder; on request it also
+// writes a contact sheet of every picture (--sheet) or the pictures one by one (--images).
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -11,17 +12,17 @@
 
 namespace {
 void Usage() {
-  std::cerr << "usage: skinbuilder --skin DIR --fonts DIR --out DIR [--sheet FILE.png] [--images DIR]\n";
+  std::cerr << "usage: skinbuilder --skin DIR --fonts DIR [--game DIR] [--sheet FILE.png] [--images DIR]\n";
 }
 } // namespace
 
 int main(int argc, char** argv) {
-  std::string skinDir, fontDir, outDir, sheet, imagesDir;
+  std::string skinDir, fontDir, gameDir, sheet, imagesDir;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string k = argv[i], v = argv[i + 1];
     if (k == "--skin") skinDir = v;
     else if (k == "--fonts") fontDir = v;
-    else if (k == "--out") outDir = v;
+    else if (k == "--game") gameDir = v;
     else if (k == "--sheet") sheet = v;
     else if (k == "--images") imagesDir = v;
     else {
@@ -29,7 +30,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (skinDir.empty() || fontDir.empty() || (outDir.empty() && sheet.empty())) {
+  if (skinDir.empty() || fontDir.empty() || (gameDir.empty() && sheet.empty() && imagesDir.empty())) {
     Usage();
     return 2;
   }
@@ -51,9 +52,12 @@ int main(int argc, char** argv) {
         std::cerr << "skinbuilder: " << problems.size() << " problem(s); no pack written\n";
         result = 1;
       } else {
-        if (!outDir.empty()) {
-          std::filesystem::create_directories(outDir);
-          for (const skin::Pack* p : {&generic, &square}) packwriter::WritePack(outDir + "/" + p->FileName, p->Entries);
+        // The program folder: the packs go to boards/, beside which later parts of the skin
+        // (languages, the demonstration) will have their own places.
+        if (!gameDir.empty()) {
+          std::filesystem::create_directories(gameDir + "/boards");
+          for (const skin::Pack* p : {&generic, &square})
+            packwriter::WritePack(gameDir + "/boards/" + p->FileName, p->Entries);
         }
         if (!imagesDir.empty()) {
           for (const skin::Pack* p : {&generic, &square}) {
@@ -61,6 +65,7 @@ int main(int argc, char** argv) {
             std::filesystem::create_directories(dir);
             for (const skin::PackImage& i : p->Images)
               cairo_surface_write_to_png(i.Img->Surface(), (dir + "/" + i.Entry + ".png").c_str());
+            cairo_surface_write_to_png(p->Scene->Surface(), (dir + "/scene.png").c_str());
           }
         }
         if (!sheet.empty()) {

@@ -74,6 +74,7 @@ namespace {
 std::optional<Image> BoardArt(const PackPlan& Plan, const std::string& Surface) {
   const Board& b = Plan.Geometry;
   if (Surface == "UnderFrag") return DrawUnderFrag(b);
+  if (Surface == "DemoShadow") return DrawDemoShadow(b.Extent().X, b.Extent().Y);
   for (int p = 1; p <= b.PortCount; ++p) {
     if (Surface == "Light" + std::to_string(p)) return DrawLight(b, p, false);
     if (Surface == "Light" + std::to_string(p) + "er") return DrawLight(b, p, true);
@@ -94,7 +95,6 @@ const std::map<std::string, ArtFn>& SharedArt() {
       {"MousePicture", [](Faces&) { return DrawMousePicture(0); }},
       {"MousePictureLeft", [](Faces&) { return DrawMousePicture(1); }},
       {"MousePictureRight", [](Faces&) { return DrawMousePicture(2); }},
-      {"DemoShadow", [](Faces&) { return DrawDemoShadow(480, 480); }},
       {"DemoShadowRect", [](Faces&) { return DrawDemoShadowRect(); }},
       {"RadioButton", [](Faces&) { return DrawRadioButton(false); }},
       {"RadioButtonChecked", [](Faces&) { return DrawRadioButton(true); }},
@@ -107,10 +107,10 @@ const std::map<std::string, ArtFn>& SharedArt() {
       {"Arrow", [](Faces&) { return DrawTurnArrow(false); }},
       {"ArrowBack", [](Faces&) { return DrawTurnArrow(true); }},
       {"Flash", [](Faces&) { return DrawFlashStrip(8, 56, 56); }},
-      {"GameOverText", [](Faces& f) { return DrawBanner(f, "Game over", 360, 80, 46, Gold, Ember); }},
-      {"BonusText", [](Faces& f) { return DrawBanner(f, "Bonus!", 200, 48, 28, Gold, GoldLight); }},
-      {"SuperBonusText", [](Faces& f) { return DrawBanner(f, "Super bonus!", 260, 52, 28, Ice, Gold); }},
-      {"MegaBonusText", [](Faces& f) { return DrawBanner(f, "Mega bonus!", 300, 60, 34, Ember, Gold); }},
+      {"GameOverText", [](Faces& f) { return DrawBanner(f, "Game over", 360, 80, 46, GoldLight, Hex(0xFF7A45)); }},
+      {"BonusText", [](Faces& f) { return DrawBanner(f, "Bonus!", 200, 48, 28, White, Gold); }},
+      {"SuperBonusText", [](Faces& f) { return DrawBanner(f, "Super bonus!", 260, 52, 28, White, Ice); }},
+      {"MegaBonusText", [](Faces& f) { return DrawBanner(f, "Mega bonus!", 300, 60, 34, GoldLight, Ember); }},
   };
   return art;
 }
@@ -151,6 +151,8 @@ Pack BuildPack(const PackPlan& PlanIn, Faces& F, const std::string& SkinRoot, co
     for (GlyphStrip& s : strips) pack.AddImage(s.Spec.Entry, std::move(s.Strip));
   }
 
+  for (const ImageTag& t : c.Images)
+    if (!t.NameFirst) throw std::runtime_error(plan.FileName + ": <Image " + t.FileName + ">: write name before filename");
   Image boardArt = DrawBoard(F, plan.Frame, b);
   for (const ImageTag& t : c.Images) {
     if (pack.Has(t.FileName)) continue;
@@ -173,11 +175,13 @@ Pack BuildPack(const PackPlan& PlanIn, Faces& F, const std::string& SkinRoot, co
     const PieceType& t = b.Types[i];
     std::string own = (t.Name + t.ImageSuffix).substr(0, 37) + ".png";
     std::string small = ("s" + t.Name + t.ImageSuffix).substr(0, 38) + ".png";
-    if (!pack.Has(own)) pack.AddImage(own, DrawPiece(b, t));
-    if (!pack.Has(small)) pack.AddImage(small, DrawPiecePreview(b, t));
+    Image piece = DrawPiece(b, t);
+    Image preview = PiecePreview(b, piece);
+    if (!pack.Has(own)) pack.AddImage(own, std::move(piece));
+    if (!pack.Has(small)) pack.AddImage(small, std::move(preview));
   }
-  if (!c.Preview.empty()) pack.AddImage(c.Preview, DrawBoardPreview(boardArt, plan.Frame, b, 160, 120));
   pack.Scene = std::make_shared<Image>(DrawScene(boardArt, plan.Frame, b));
+  if (!c.Preview.empty()) pack.AddImage(c.Preview, ScaledCopy(*pack.Scene, 160, 120));
   return pack;
 }
 

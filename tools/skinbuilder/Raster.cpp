@@ -52,20 +52,29 @@ void Image::Flush() { cairo_surface_flush(Surf); }
 void Image::MarkDirty() { cairo_surface_mark_dirty(Surf); }
 
 namespace {
-// One box pass over a line of premultiplied pixels, channel by channel.
-void BoxLine(const uint32_t* In, uint32_t* Out, int N, int Stride, int R) {
-  double norm = 1.0 / (2 * R + 1);
-  for (int ch = 0; ch < 32; ch += 8) {
-    double sum = 0;
-    auto at = [&](int i) -> double { return (In[std::clamp(i, 0, N - 1) * Stride] >> ch) & 0xFF; };
-    auto val = [&](int i) -> double { return (i < 0 || i >= N) ? 0.0 : at(i); };
-    for (int i = -R; i <= R; ++i) sum += val(i);
-    for (int i = 0; i < N; ++i) {
-      uint32_t v = static_cast<uint32_t>(std::lround(std::min(255.0, sum * norm)));
-      uint32_t& o = Out[i * Stride];
-      o = (o & ~(0xFFu << ch)) | (v << ch);
-      sum += val(i + R + 1) - val(i - R);
+// One box pass over a line of premultiplied pixels, all four channels at once, in integers.
+// Outside the line counts as transparent, so shadows fade out at the image's edges.
+void BoxLine(const uint32_t* In, uint32_t* Out, int N, int Stride, int R, std::vector<int32_t>& Pad) {
+  const int P = N + 2 * R + 1;
+  Pad.assign(static_cast<size_t>(P) * 4, 0);
+  for (int i = 0; i < N; ++i) {
+    uint32_t v = In[i * Stride];
+    int32_t* d = &Pad[static_cast<size_t>(i + R + 1) * 4];
+    d[0] = v & 0xFF, d[1] = (v >> 8) & 0xFF, d[2] = (v >> 16) & 0xFF, d[3] = v >> 24;
+  }
+  // Prefix sums turn every window into one subtraction.
+  for (int i = 1; i < P; ++i)
+    for (int c = 0; c < 4; ++c) Pad[i * 4 + c] += Pad[(i - 1) * 4 + c];
+  const int32_t scale = (1 << 16) / (2 * R + 1);
+  for (int i = 0; i < N; ++i) {
+    const int32_t* hi = &Pad[static_cast<size_t>(i + 2 * R + 1) * 4];
+    const int32_t* lo = &Pad[static_cast<size_t>(i) * 4];
+    uint32_t o = 0;
+    for (int c = 0; c < 4; ++c) {
+      int64_t v = (static_cast<int64_t>(hi[c] - lo[c]) * scale + (1 << 15)) >> 16;
+      o |= static_cast<uint32_t>(std::min<int64_t>(v, 255)) << (8 * c);
     }
+    Out[i * Stride] = o;
   }
 }
 } // namespace
@@ -78,23 +87,25 @@ void Image::Blur(double Radius) {
   int stride = cairo_image_surface_get_stride(Surf) / 4;
   uint32_t* data = Row(0);
   std::vector<uint32_t> tmp(static_cast<size_t>(stride) * H);
+  std::vector<int32_t> pad;
   for (int pass = 0; pass < 3; ++pass) {
     std::copy(data, data + tmp.size(), tmp.begin());
-    for (int y = 0; y < H; ++y) BoxLine(tmp.data() + y * stride, data + y * stride, W, 1, r);
+    for (int y = 0; y < H; ++y) BoxLine(tmp.data() + y * stride, data + y * stride, W, 1, r, pad);
     std::copy(data, data + tmp.size(), tmp.begin());
-    for (int x = 0; x < W; ++x) BoxLine(tmp.data() + x, data + x, H, stride, r);
+    for (int x = 0; x < W; ++x) BoxLine(tmp.data() + x, data + x, H, stride, r, pad);
   }
   MarkDirty();
 }
 
 void Image::Fade(double Factor) {
   Flush();
+  const uint32_t k = static_cast<uint32_t>(std::lround(std::clamp(Factor, 0.0, 1.0) * 256));
   for (int y = 0; y < H; ++y) {
     uint32_t* row = Row(y);
     for (int x = 0; x < W; ++x) {
       uint32_t p = row[x], o = 0;
-      for (int ch = 0; ch < 32; ch += 8)
-        o |= static_cast<uint32_t>(std::lround(((p >> ch) & 0xFF) * Factor)) << ch;
+      if (!p) continue;
+      for (int ch = 0; ch < 32; ch += 8) o |= (((p >> ch) & 0xFF) * k + 128) / 256 << ch;
       row[x] = o;
     }
   }
@@ -106,15 +117,6 @@ void Image::Paint(const Image& Other, double X, double Y, double Opacity) {
   cairo_set_source_surface(Ctx, Other.Surf, X, Y);
   cairo_paint_with_alpha(Ctx, Opacity);
   cairo_restore(Ctx);
-}
-
-uint8_t Image::MaxAlpha() {
-  if (IsOpaque) return 255;
-  Flush();
-  uint8_t m = 0;
-  for (int y = 0; y < H; ++y)
-    for (int x = 0; x < W; ++x) m = std::max<uint8_t>(m, Row(y)[x] >> 24);
-  return m;
 }
 
 namespace {

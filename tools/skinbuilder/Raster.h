@@ -44,9 +44,6 @@ public:
   // Draws Other onto this image at (X, Y) with the given opacity.
   void Paint(const Image& Other, double X, double Y, double Opacity = 1.0);
 
-  // Largest alpha value in the image (255 for opaque images).
-  uint8_t MaxAlpha();
-
   std::string EncodePng();            // RGBA for alpha images, RGB for opaque ones
   std::string EncodeJpeg(int Quality);  // opaque images only
 
@@ -60,16 +57,5 @@ private:
 // Path helpers on a context.
 void RoundedRect(cairo_t* Cr, double X, double Y, double W, double H, double R);
 void SetColor(cairo_t* Cr, Rgb C, double A = 1.0);
-
-// A soft drop shadow: the current path of Shape's context filled black, blurred and faded.
-// Shape is drawn by the callback into a fresh image of the target's size.
-template <class F>
-Image ShadowOf(int W, int H, double Radius, double Opacity, F&& DrawShape) {
-  Image img(W, H);
-  DrawShape(img.Cr());
-  img.Blur(Radius);
-  img.Fade(Opacity);
-  return img;
-}
 
 } // namespace skin
