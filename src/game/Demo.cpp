@@ -94,6 +94,8 @@ bool ReplayLine(const std::string& Line) {
     DemoRightDown = false;
   } else if (IsElementLine(Line, "BornFishkas")) {
     BornFishkas();
+    // The new pieces offer ports: the lights follow the board as after every change of it.
+    ComputeLights();
     DrawBoard();
   }
   return false;

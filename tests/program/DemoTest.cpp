@@ -118,7 +118,9 @@ TEST_F(Demo, RecordedRunReplaysThroughTheMoveRulesWithItsHintsAndPauses) {
   EXPECT_EQ(NextBornFrag, (TIntegers{0, 3, 9}));
   At(99);
   EXPECT_TRUE(Fishkas.empty());
+  EXPECT_TRUE(Level.Lights.empty());
   At(100);
+  EXPECT_FALSE(Level.Lights.empty());  // the born pieces light the cells they face
   EXPECT_EQ(TypeOn(0), 2);
   EXPECT_EQ(TypeOn(3), 3);
   EXPECT_EQ(TypeOn(9), 1);
