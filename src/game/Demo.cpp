@@ -2,6 +2,7 @@
 #include "game/Demo.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "engine/SurfEngine.h"
 #include "game/BoardDrawing.h"
@@ -47,8 +48,13 @@ void PlaceElements(const std::string& Name, int32_t Window) {
 
 int32_t IntAttribute(const std::string& Text, const std::string& Name) { return StrToInt(GetAttribute(Text, Name)); }
 
+// Board coordinates beyond 16 bits mean nothing on a board; held there, every later sum stays in range.
+int32_t BoardCoordinate(const std::string& Line, const std::string& Name) {
+  return std::clamp(IntAttribute(Line, Name), -32768, 32767);
+}
+
 void MoveDemoCursor(const std::string& Line) {
-  const int32_t X = IntAttribute(Line, "x"), Y = IntAttribute(Line, "y");
+  const int32_t X = BoardCoordinate(Line, "x"), Y = BoardCoordinate(Line, "y");
   DemoCursor = {X + BoardOrigin.X, Y + BoardOrigin.Y};
   for (TEffect& E : Engine.Effects) {
     if (E.Follow != TFollowMode::Cursor) continue;
@@ -104,7 +110,8 @@ bool ReplayLine(const std::string& Line) {
 void ShowHint(const std::string& Name) {
   if (!DemoHintsOn) return;
   ShowDemoHint(Name, DemoCursor.X, DemoCursor.Y + HintBelowCursor);
-  DemoPause += HintPause;
+  // Saturates: a file of a million hints must not wrap the pause back into the past.
+  DemoPause = static_cast<int32_t>(std::min<int64_t>(int64_t{DemoPause} + HintPause, INT32_MAX));
 }
 
 void TakeUndoSnapshot() {

@@ -1,6 +1,7 @@
 // Demonstration playback through the harness: a recorded run on the square board, hints, damaged files.
 #include "GameHarness.h"
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,19 @@ TEST_F(Demo, StartingAgainRestartsThePlaybackWithHintsOn) {
   EXPECT_TRUE(Shows("DemoHintTakeFishka"));
 }
 
+TEST_F(Demo, ThePauseOfManyHintsSaturates) {
+  StartWith({Plan(2, 0, 0, 0), Plan(3, 1, 1, 0), Plan(4, 3, 2, 0), "<BornFishkas time=\"0\" />",
+             Move(0, 0, 100000)});
+  At(0);
+  DemoCursor = CellCentre(0);
+  DemoPause = INT32_MAX - 1000;
+  PlayDemoClick(0);
+  ASSERT_NE(HeldFishka, -1);
+  EXPECT_EQ(DemoPause, INT32_MAX);
+  At(200000);
+  EXPECT_TRUE(DemoPlaying);  // the last line waits: nothing wrapped into the past
+}
+
 TEST_F(Demo, RealPressEndsTheDemonstrationAndStartsANewGame) {
   StartWith({Plan(2, 0, 0, 0), "<BornFishkas time=\"0\" />", Move(0, 0, 100), Button("MouseLDown", 100000)});
   At(200);
@@ -291,6 +305,7 @@ TEST_F(Demo, DamagedLinesAreSkipped) {
       "<NextBornFish fish=\"2\" frag=\"\" num=\"0\" time=\"100\" />",
       "<MouseMove x=\"1\" y=\"1\" time=\"later\" />",  // due with the line before it
       "garbage without a tag",
+      "<MouseMove x=\"2147483647\" y=\"-2147483648\" time=\"200\" />",  // held to the 16-bit range
       Move(2, 2, 300),
   });
   At(0);
@@ -304,6 +319,9 @@ TEST_F(Demo, DamagedLinesAreSkipped) {
   EXPECT_EQ(NextBornFrag, Frag);
   EXPECT_EQ(DemoCursor.X, BoardOrigin.X + 1);  // the line with no valid time came at once
   EXPECT_EQ(DemoLine, 13);
+  At(200);
+  EXPECT_EQ(DemoCursor.X, BoardOrigin.X + 32767);
+  EXPECT_EQ(DemoCursor.Y, BoardOrigin.Y - 32768);
   At(300);
   EXPECT_FALSE(DemoPlaying);
 }
