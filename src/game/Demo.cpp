@@ -10,7 +10,6 @@
 #include "game/Moves.h"
 #include "game/Skin.h"
 #include "game/Startup.h"
-#include "platform/vcl/Exception.h"
 #include "platform/vcl/StringList.h"
 #include "platform/win/Win.h"
 #include "support/Random.h"
@@ -46,15 +45,17 @@ void PlaceElements(const std::string& Name, int32_t Window) {
     if (B.Name == Name) B.Window = Window;
 }
 
-int32_t IntAttribute(const std::string& Text, const std::string& Name) { return StrToInt(GetAttribute(Text, Name)); }
-
-// Board coordinates beyond 16 bits mean nothing on a board; held there, every later sum stays in range.
-int32_t BoardCoordinate(const std::string& Line, const std::string& Name) {
-  return std::clamp(IntAttribute(Line, Name), -32768, 32767);
+bool IntAttribute(const std::string& Text, const std::string& Name, int32_t& Value) {
+  return TryStrToInt(GetAttribute(Text, Name), Value);
 }
 
+// A line with a damaged number is skipped: it is not replayed, and playback goes on.
 void MoveDemoCursor(const std::string& Line) {
-  const int32_t X = BoardCoordinate(Line, "x"), Y = BoardCoordinate(Line, "y");
+  int32_t X = 0, Y = 0;
+  if (!IntAttribute(Line, "x", X) || !IntAttribute(Line, "y", Y)) return;
+  // Board coordinates beyond 16 bits mean nothing on a board; held there, every later sum stays in range.
+  X = std::clamp(X, -32768, 32767);
+  Y = std::clamp(Y, -32768, 32767);
   DemoCursor = {X + BoardOrigin.X, Y + BoardOrigin.Y};
   for (TEffect& E : Engine.Effects) {
     if (E.Follow != TFollowMode::Cursor) continue;
@@ -71,7 +72,8 @@ void MoveDemoCursor(const std::string& Line) {
 void SetPlanSlot(const std::string& Line) {
   std::string T;
   GetTextBetween(Line, "<NextBornFish", "/>", T);
-  const int32_t Fish = IntAttribute(T, "fish"), Frag = IntAttribute(T, "frag"), Num = IntAttribute(T, "num");
+  int32_t Fish = 0, Frag = 0, Num = 0;
+  if (!IntAttribute(T, "fish", Fish) || !IntAttribute(T, "frag", Frag) || !IntAttribute(T, "num", Num)) return;
   const int32_t Slots = static_cast<int32_t>(std::min(NextBornFish.size(), NextBornFrag.size()));
   /* A slot outside the plan, or a type the board lacks (the previews and births index the types
      by it), leaves the plan as it is; a cell off the board is replaced at the birth. */
@@ -181,11 +183,7 @@ void PlayDemoEvents() {
     const int64_t Elapsed = static_cast<uint32_t>(win::GetTickCount() - StartTick);
     if (DemoNextTime + DemoPause > Elapsed) break;
     const std::string Line = DemoEvents[static_cast<size_t>(DemoLine)];
-    // A line with a damaged number is skipped: it is not replayed, and playback goes on.
-    try {
-      PlanChanged = ReplayLine(Line) || PlanChanged;
-    } catch (const vcl::Exception&) {
-    }
+    PlanChanged = ReplayLine(Line) || PlanChanged;
     if (!DemoPlaying) break;
     if (DemoLine + 1 >= Count) {
       StopDemo();
