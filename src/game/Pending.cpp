@@ -20,12 +20,6 @@ void StopAllSounds() {}
 void FormMouseUp(app::TObject*, app::TMouseButton, app::TShiftState, int32_t, int32_t) { MouseButtonDown = false; }
 
 
-std::vector<std::string> BoardFiles;
-// Waits for the board list.
-void BuildBoardList(const std::string&) {}
-// Waits for the board list.
-void ListSelectionChanged(const std::string&) {}
-
 std::string LanguageCode;
 // Waits for the languages.
 void LoadLanguageSetting() {}

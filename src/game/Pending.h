@@ -22,11 +22,6 @@ void StopAllSounds();
 void FormMouseUp(app::TObject* Sender, app::TMouseButton Button, app::TShiftState Shift, int32_t X, int32_t Y);
 
 
-// Board list (waits for its part).
-extern std::vector<std::string> BoardFiles;
-void BuildBoardList(const std::string& Folder);
-void ListSelectionChanged(const std::string& ListName);
-
 // Languages (wait for their part).
 extern std::string LanguageCode;
 void LoadLanguageSetting();
