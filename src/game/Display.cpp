@@ -2,6 +2,7 @@
 #include "game/Display.h"
 
 #include "engine/SurfEngine.h"
+#include "game/Boards.h"
 #include "game/BoardDrawing.h"
 #include "game/Demo.h"
 #include "game/Log.h"

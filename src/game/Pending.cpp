@@ -3,14 +3,6 @@
 
 #include "game/State.h"
 
-
 // Waits for the interface commands; only the press ends here.
 void FormMouseUp(app::TObject*, app::TMouseButton, app::TShiftState, int32_t, int32_t) { MouseButtonDown = false; }
-
-
-std::vector<std::string> BoardFiles;
-// Waits for the board list.
-void BuildBoardList(const std::string&) {}
-// Waits for the board list.
-void ListSelectionChanged(const std::string&) {}
 

@@ -8,13 +8,6 @@
 #include "platform/app/Events.h"
 #include "platform/bass/Bass.h"
 
-
 // The mouse release and the interface commands (wait for their part): ends the press.
 void FormMouseUp(app::TObject* Sender, app::TMouseButton Button, app::TShiftState Shift, int32_t X, int32_t Y);
-
-
-// Board list (waits for its part).
-extern std::vector<std::string> BoardFiles;
-void BuildBoardList(const std::string& Folder);
-void ListSelectionChanged(const std::string& ListName);
 

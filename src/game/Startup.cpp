@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/SurfEngine.h"
+#include "game/Boards.h"
 #include "game/BoardDrawing.h"
 #include "game/Demo.h"
 #include "game/Display.h"

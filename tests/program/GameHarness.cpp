@@ -5,6 +5,7 @@
 
 #include "engine/SurfEngine.h"
 #include "game/BoardDrawing.h"
+#include "game/Boards.h"
 #include "game/Demo.h"
 #include "game/Display.h"
 #include "game/EffectsScript.h"
@@ -28,6 +29,7 @@ void GameHarness::SetUp() {
   ResetInputState();
   ResetOptions();
   ResetDemo();
+  ResetBoards();
   Interface = TInterface{};
   Engine.Destroy();
   Engine.Effects.clear();
