@@ -1,6 +1,7 @@
 // The main window TForm1: forwards the window's events to the game and wraps its properties.
 #include "game/MainForm.h"
 
+#include "game/Commands.h"
 #include "game/Display.h"
 #include "game/Input.h"
 #include "game/Moves.h"

@@ -18,16 +18,18 @@ extern std::string CurrentMusic;
 void PlaySound(const std::string& Name);
 void StopAllSounds();
 
-// The mouse release and the interface commands (wait for their part): ends the press.
-void FormMouseUp(app::TObject* Sender, app::TMouseButton Button, app::TShiftState Shift, int32_t X, int32_t Y);
-
-
 // Board list (waits for its part).
 extern std::vector<std::string> BoardFiles;
 void BuildBoardList(const std::string& Folder);
 void ListSelectionChanged(const std::string& ListName);
+// The change-board window's opening and Ok (wait for the board change).
+void OpenChangeSkinWindow();
+void ChangeSkinOk();
 
 // Languages (wait for their part).
 extern std::string LanguageCode;
 void LoadLanguageSetting();
 void BuildLanguageList();
+// The language dialog's Ok and Cancel (wait for the languages).
+void LanguageChangeOk();
+void LanguageChangeCancel();
