@@ -1,6 +1,8 @@
 // The mouse release: list boxes, the generic treatment of clicked elements, and the commands their names stand for.
 #include "game/Commands.h"
 
+#include <algorithm>
+
 #include "engine/SurfEngine.h"
 #include "game/BoardDrawing.h"
 #include "game/Demo.h"
@@ -20,19 +22,30 @@
 
 namespace {
 
+// Line J of a list holds P: from the list's left edge to its scroll-up button, edges inclusive. Worked in
+// 64 bits, as a skin's line spacing times a line number need not fit 32.
+bool LineHolds(const TList& L, int64_t J, const TPoint& P) {
+  const int64_t Top = int64_t{L.Rect.Top} + 5 + J * L.LineSpace;
+  const int64_t Bottom = int64_t{L.Rect.Top} + 5 + (J + 1) * L.LineSpace;
+  return L.Rect.Left <= P.X && P.X <= L.UpRect.Left && Top <= P.Y && P.Y <= Bottom;
+}
+
 // Scroll buttons, focus and the choice of a line, for the lists of the window open at the release.
 void ReleaseOnLists(const TPoint& P) {
   for (size_t I = 0; I < Interface.Lists.size(); ++I) {
     if (Interface.Lists[I].Window != Interface.CurrentWindow) continue;
     TList& L = Interface.Lists[I];
-    const int32_t Last = static_cast<int32_t>(L.Items.size()) - 1;
+    const int64_t Last = static_cast<int64_t>(L.Items.size()) - 1;
     L.Focused = PointInRect(L.Rect, P) ? 1 : 0;
     if (PointInRect(L.UpRect, P) && L.TopIndex > 0) --L.TopIndex;
-    if (PointInRect(L.DownRect, P) && L.TopIndex + L.VisibleLines < Last) ++L.TopIndex;
-    for (int32_t J = 0; J <= L.VisibleLines; ++J) {
-      TRect R{L.Rect.Left, L.Rect.Top + 5 + J * L.LineSpace, L.UpRect.Left, L.Rect.Top + 5 + (J + 1) * L.LineSpace};
-      const int32_t Item = L.TopIndex + J;
-      if (!PointInRect(R, P) || Item < 0 || Item > Last) continue;
+    if (PointInRect(L.DownRect, P) && int64_t{L.TopIndex} + L.VisibleLines < Last) ++L.TopIndex;
+    /* Only the lines that show an item can choose one, so the walk keeps to them: a skin's list of
+       thousands of millions of visible lines (a tall box with a spacing of 1) costs no more than its items. */
+    const int64_t FirstLine = std::max<int64_t>(0, -int64_t{L.TopIndex});
+    const int64_t LastLine = std::min<int64_t>(L.VisibleLines, Last - L.TopIndex);
+    for (int64_t J = FirstLine; J <= LastLine; ++J) {
+      if (!LineHolds(L, J, P)) continue;
+      const int32_t Item = static_cast<int32_t>(L.TopIndex + J);
       const int32_t Target = Engine.IndexOfButton(Interface, L.EditNameToChange);
       if (Target != -1) Interface.Buttons[Target].Caption = L.Items[Item];
       L.SelectedIndex = Item;

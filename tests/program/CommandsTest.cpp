@@ -142,6 +142,25 @@ TEST_F(Release, ListsScrollTakeTheFocusAndChooseALine) {
   }
 }
 
+TEST_F(Release, AHugeListBoxChoosesAmongItsItemsOnly) {
+  TList L;
+  L.Window = MainLayer;
+  L.Rect = {0, 0, 100, 2000000000};
+  L.UpRect = {100, 0, 110, 10};
+  L.LineSpace = 1;
+  L.VisibleLines = 1999999990;
+  L.TopIndex = 1;
+  L.SelectedIndex = -1;
+  L.Items = {"a", "b", "c"};
+  Interface.Lists.push_back(L);
+  Up({50, 7});  // line 1 from the top shows item 2
+  EXPECT_EQ(Interface.Lists[0].SelectedIndex, 2);
+  Interface.Lists[0].LineSpace = 1500000000;  // line rectangles beyond 32 bits
+  Interface.Lists[0].TopIndex = 0;
+  Up({50, 1500000006});
+  EXPECT_EQ(Interface.Lists[0].SelectedIndex, 1);
+}
+
 TEST_F(Release, ListsOfOtherWindowsKeepTheirFocusAndAMissingLinkedElementChangesNoCaption) {
   TList L;
   L.Window = Window("Dialog");
