@@ -94,9 +94,10 @@ struct TGame {
     RecountLinks();
     ComputeLights();
     DrawBoard();
-    TBoardPoint A = FragAnchor(Level.OccupiedFrags[0]);
-    MousePos = {A.X + BoardOrigin.X + 12, A.Y + BoardOrigin.Y + 12};
+    TBoardPoint A = FirstVertex(Level.OccupiedFrags[0]);
+    MousePos = {A.X + BoardOrigin.X + 10, A.Y + BoardOrigin.Y + 10};
     TakeFishkaAtMouse();
+    if (HeldFishka == -1) std::abort();
     MousePos = {790, 590};  // held partly off the frame: the clipped path
     const std::string Image = CompFishkaTypes[1].SurfName;
     for (int32_t I = 0; I < Count; ++I) {
@@ -140,22 +141,34 @@ BENCHMARK(BM_MemcpyFrame)->Arg(32)->Arg(16)->Unit(benchmark::kMicrosecond);
 void BM_Put(benchmark::State& State) {
   TGame G(32);
   G.Start();
+  int64_t Puts = 0;
+  const int32_t Draws0 = BoardDrawCount;
   for (auto _ : State) {
     State.PauseTiming();
     if (Level.OccupiedFrags.empty() || Level.OccupiedFrags.size() + 4 >= Frags.size()) NewGame();
-    TBoardPoint A = FragAnchor(Level.OccupiedFrags[0]);
-    MousePos = {A.X + BoardOrigin.X + 12, A.Y + BoardOrigin.Y + 12};
+    TBoardPoint A = FirstVertex(Level.OccupiedFrags[0]);
+    MousePos = {A.X + BoardOrigin.X + 10, A.Y + BoardOrigin.Y + 10};
     TakeFishkaAtMouse();
     int32_t To = -1;
     for (int32_t C = 0; C < static_cast<int32_t>(Frags.size()) && To < 0; ++C)
       if (!ContainsInteger(C, Level.OccupiedFrags)) To = C;
-    TBoardPoint T = FragAnchor(To);
-    MousePos = {T.X + BoardOrigin.X + 12, T.Y + BoardOrigin.Y + 12};
-    Fishkas[HeldFishka].X = MousePos.X - FishkaHalfSize(HeldFishka).X;
-    Fishkas[HeldFishka].Y = MousePos.Y - FishkaHalfSize(HeldFishka).Y;
+    if (HeldFishka == -1) {
+      State.SkipWithError("no piece could be taken");
+      break;
+    }
+    // The held piece's image placed with its corner on the free cell's anchor.
+    const TBoardPoint T = FragAnchor(To);
+    const TPoint Half = FishkaHalfSize(HeldFishka);
+    MousePos = {T.X + BoardOrigin.X + Half.X, T.Y + BoardOrigin.Y + Half.Y};
+    Fishkas[HeldFishka].X = MousePos.X - Half.X;
+    Fishkas[HeldFishka].Y = MousePos.Y - Half.Y;
+    const bool Held = true;
     State.ResumeTiming();
     FormMouseDown(Form1, app::TMouseButton::mbLeft, 0, MousePos.X, MousePos.Y);
+    if (Held && HeldFishka == -1) ++Puts;
   }
+  State.counters["puts"] = static_cast<double>(Puts);
+  State.counters["redraws"] = benchmark::Counter(static_cast<double>(BoardDrawCount - Draws0), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_Put)->Unit(benchmark::kMicrosecond);
 

@@ -5,6 +5,7 @@
 #include "engine/PixelConvert.h"
 #include "engine/SurfEngine.h"
 #include "platform/image/JpegImage.h"
+#include "platform/vcl/AtomicFile.h"
 #include "platform/image/PngImage.h"
 #include "support/FileFolder.h"
 
@@ -34,7 +35,8 @@ void TSurfEngine::LoadPngSurface(TFileFolder& Pack, const std::string& Name, con
   vcl::TMemoryStream& Entry = Pack.Load(FileName);
   // The folder normally ends in a separator already; a doubled one reads as one.
   const std::string TempPath = TempFolder + "/Connect.tmp";
-  Entry.SaveToFile(TempPath);
+  // A scratch file: rewritten for every image, so it is not flushed like the game's own files.
+  vcl::WriteFileDirect(TempPath, Entry.Memory(), static_cast<size_t>(Entry.Size()));
   image::TPngImage Png;
   try {
     Png.LoadFromFile(TempPath);

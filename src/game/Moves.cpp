@@ -18,14 +18,12 @@ namespace {
 
 bool ValidFishka(int32_t F) { return F >= 0 && F < static_cast<int32_t>(Fishkas.size()); }
 
-TBoardPoint MouseBoardPoint() {
-  return {Wrap16(MousePos.X - BoardOrigin.X), Wrap16(MousePos.Y - BoardOrigin.Y)};
-}
+TBoardPoint BoardPointOf(TPoint P) { return {Wrap16(P.X - BoardOrigin.X), Wrap16(P.Y - BoardOrigin.Y)}; }
 
-void CentreOnMouse(int32_t F) {
+void CentreOn(int32_t F, TPoint P) {
   const TPoint Half = FishkaHalfSize(F);
-  Fishkas[F].X = MousePos.X - Half.X;
-  Fishkas[F].Y = MousePos.Y - Half.Y;
+  Fishkas[F].X = P.X - Half.X;
+  Fishkas[F].Y = P.Y - Half.Y;
 }
 
 bool ValidCell(int32_t C) { return C >= 0 && C < static_cast<int32_t>(Frags.size()); }
@@ -170,8 +168,10 @@ void BornFishkas() {
   }
 }
 
-void TakeFishkaAtMouse() {
-  const TBoardPoint P = MouseBoardPoint();
+void TakeFishkaAtMouse() { TakeFishkaAt(MousePos); }
+
+void TakeFishkaAt(TPoint At) {
+  const TBoardPoint P = BoardPointOf(At);
   const int32_t H = FishkaAtPoint(P.X, P.Y);
   if (H == -1) return;
   if (Fishkas[H].State == fsFixed) {
@@ -182,18 +182,18 @@ void TakeFishkaAtMouse() {
   TakenFrom = {Fishkas[H].X, Fishkas[H].Y, Fishkas[H].FishkaType};
   Fishkas[H].State = fsHeld;
   DetachHeldFishka();
-  CentreOnMouse(H);
+  CentreOn(H, At);
   ComputeLights();
   StartEffect("TakeFishka", -1, -1);
   DrawBoard();
 }
 
-void PutHeldFishka() {
+TPutResult PutHeldFishka() {
   const int32_t H = HeldFishka;
-  if (!ValidFishka(H)) return;
+  if (!ValidFishka(H)) return TPutResult::NotPut;
   TBoardPoint Anchor;
   int32_t Targets[16] = {};
-  if (!CanPutFishka(H, Anchor, Targets)) return;
+  if (!CanPutFishka(H, Anchor, Targets)) return TPutResult::NotPut;
 
   // The undo snapshot is the board before the take: the piece goes back on its cell for the copy.
   const TIntegers Colors = Level.LinkColors;
@@ -222,7 +222,8 @@ void PutHeldFishka() {
   Fishkas[H].State = fsOnBoard;
   AttachFishka(Targets[0], Fishkas[H].FishkaType);
   ClosedFrags.clear();
-  if (IsLinkClosed(Targets[0], ""))
+  const bool Closed = IsLinkClosed(Targets[0], "");
+  if (Closed)
     ScoreClosedLink(true);
   else
     BornFishkas();
@@ -233,18 +234,23 @@ void PutHeldFishka() {
   StartEffect("PutFishka", -1, -1);
   RecountLinks();
   DrawBoard();
+  return Closed ? TPutResult::ClosedLink : TPutResult::NoClosure;
 }
 
-void TurnHeldFishka() {
+void TurnHeldFishka() { TurnHeldFishkaAt(MousePos); }
+
+void TurnHeldFishkaAt(TPoint At) {
   const int32_t H = HeldFishka;
   if (!ValidFishka(H)) return;
   TurnFishka(H, ReverseRotation);
-  CentreOnMouse(H);
+  CentreOn(H, At);
   DrawBoard();
 }
 
-void RotateFishkaInPlace() {
-  const TBoardPoint P = MouseBoardPoint();
+void RotateFishkaInPlace() { RotateFishkaInPlaceAt(MousePos); }
+
+void RotateFishkaInPlaceAt(TPoint At) {
+  const TBoardPoint P = BoardPointOf(At);
   HeldFishka = FishkaAtPoint(P.X, P.Y);
   if (HeldFishka == -1) return;
   const int32_t H = HeldFishka;
@@ -322,7 +328,7 @@ void FormMouseWheel(app::TObject*, app::TShiftState, int32_t WheelDelta, TPoint,
   const int32_t H = HeldFishka;
   if (!ValidFishka(H)) return;
   TurnFishka(H, WheelDelta > 0);
-  CentreOnMouse(H);
+  CentreOn(H, MousePos);
 }
 
 void UndoMove() {

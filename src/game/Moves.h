@@ -15,12 +15,20 @@ void FormMouseWheel(app::TObject* Sender, app::TShiftState Shift, int32_t WheelD
 void PressInterfaceElements();
 // Takes the piece under the mouse from the board.
 void TakeFishkaAtMouse();
+// Takes the piece under the frame point At from the board; it follows At.
+void TakeFishkaAt(TPoint At);
+// What a put did: nothing (no free cells under the piece), closed a link, or closed none.
+enum class TPutResult { NotPut, ClosedLink, NoClosure };
 // Puts the held piece on the free cell under it: undo snapshot, attach, then scoring or births.
-void PutHeldFishka();
+TPutResult PutHeldFishka();
 // Turns the held piece one step (backwards with ReverseRotation).
 void TurnHeldFishka();
+// The same, centring the piece on the frame point At.
+void TurnHeldFishkaAt(TPoint At);
 // Turns the piece under the mouse where it stands (advanced mode).
 void RotateFishkaInPlace();
+// Turns the piece under the frame point At where it stands.
+void RotateFishkaInPlaceAt(TPoint At);
 // Turns the piece one step backwards and gives its new type (unchanged when its chain of turns is broken).
 int32_t RotateFishkaBack(int32_t Fishka);
 // The type one forward turn gives (unchanged when NextName names no type).

@@ -5,6 +5,7 @@
 #include "engine/SurfEngine.h"
 #include "game/BoardDrawing.h"
 #include "game/Input.h"
+#include "game/Languages.h"
 #include "game/Options.h"
 #include "game/Pending.h"
 #include "game/State.h"
@@ -95,7 +96,7 @@ void GameOptionsCancel() {
     else if (B.Name.compare(0, 5, "Music") == 0) B.State = 1;
     if (B.Name == SoundOn) B.State = 2;
     else if (B.Name.compare(0, 5, "Sound") == 0) B.State = 1;
-    if (B.RadioGroup == 100) B.State = B.Name == LanguageCode + ".lng" ? 2 : 1;
+    if (B.RadioGroup == 100) B.State = B.Name == LangStr + ".lng" ? 2 : 1;
   }
   /* Read back in advanced mode after "NormalMode" cut the plan to 3 slots, the births need
      BornFishNum slots again: the missing ones are planned like a switch to advanced mode. */

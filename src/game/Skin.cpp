@@ -8,6 +8,7 @@
 #include "engine/SurfEngine.h"
 #include "game/EffectsScript.h"
 #include "game/InterfaceScript.h"
+#include "game/SoundBank.h"
 #include "game/State.h"
 #include "platform/vcl/StringList.h"
 #include "support/FileFolder.h"
@@ -97,6 +98,9 @@ TFileFolder* PackHolding(TFileFolder& Pack, const std::string& EntryName) {
 
 void LoadInfoCard(TFileFolder& Pack) {
   ResourceList.Images.clear();
+  StopAllSounds();
+  for (size_t I = 0; I < MusicList.size(); ++I) FreeSound(static_cast<int32_t>(I));
+  MusicList.clear();
   EffectTypes.clear();
   Level.BonusIntervals.clear();
 
@@ -166,8 +170,9 @@ void LoadInfoCard(TFileFolder& Pack) {
     if (Has(Low, "<musics ")) {
       const std::string T = Between(Line, "<Musics");
       const std::string SFile = GetAttribute(T, "sfile"), MFile = GetAttribute(T, "mfile");
-      if (TFileFolder* From = PackHolding(Pack, SFile)) (void)From;
-      if (TFileFolder* From = PackHolding(Pack, MFile)) (void)From;
+      if (TFileFolder* From = PackHolding(Pack, SFile)) LoadSoundList(*From, SFile, SoundKindSample);
+      if (TFileFolder* From = PackHolding(Pack, MFile)) LoadSoundList(*From, MFile, SoundKindMusic);
+      PlaySound(GetAttribute(T, "playmusic"));
     }
     if (Has(Low, "<int ")) {
       const std::string T = Between(Line, "<Int");

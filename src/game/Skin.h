@@ -12,8 +12,8 @@ extern std::unique_ptr<TFileFolder> BoardPack;
 // The program's folder, with a trailing slash; PNG entries are decoded through a file there.
 extern std::string ProgramDir;
 
-// Reads InfoCard.xml of Pack: the board tables, piece types, weights, scores, bonus rules, images and
-// scripts. Raises "Cannot load file (wrong file name)" for a missing entry and the integer error for a bad number.
+// Reads InfoCard.xml of Pack: the board tables, piece types, weights, scores, bonus rules, images,
+// scripts and sounds (the previous skin's sounds stopped and freed first, its music started). Raises "Cannot load file (wrong file name)" for a missing entry and the integer error for a bad number.
 void LoadInfoCard(TFileFolder& Pack);
 // Creates one engine surface per image-list entry that one of the packs holds, board pack first.
 void LoadSkinImages(TFileFolder& Board, TFileFolder& Generic);

@@ -8,6 +8,7 @@
 #include "game/BoardDrawing.h"
 #include "game/Demo.h"
 #include "game/Display.h"
+#include "game/Languages.h"
 #include "game/Links.h"
 #include "game/MainForm.h"
 #include "game/Options.h"
@@ -88,8 +89,7 @@ void CreateGame() {
   Engine.Destroy();
   Engine.Effects.clear();
   PackStream.Clear();
-  if (BASS_GetVersion() == 0x00080001u && BASS_Init(-1, 22050, 0, Form1->Handle())) BASS_Start();
-  BASS_SetGlobalVolumes(VolumeAt(MusicVolumeIdx), VolumeAt(SoundVolumeIdx), 0);
+  StartSound(Form1->Handle());
   LoadInfoCard(*BoardPack);
   Randomize(win::UtcMillisecondsOfDay());
   ApplyDisplayMode();

@@ -12,24 +12,38 @@
 
 namespace vcl {
 
-void WriteFileAtomic(const std::string& Path, const std::string& Bytes) {
-  std::string tmp = Path + ".tmp~";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+namespace {
+
+// Writes every byte to a new file at Path; false on any failure.
+bool WriteAll(const std::string& Path, const void* Data, size_t Size, bool Sync) {
+  int fd = ::open(Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   bool ok = fd >= 0;
   size_t done = 0;
-  while (ok && done < Bytes.size()) {
-    ssize_t n = ::write(fd, Bytes.data() + done, Bytes.size() - done);
+  while (ok && done < Size) {
+    ssize_t n = ::write(fd, static_cast<const char*>(Data) + done, Size - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) ok = false;
     else done += static_cast<size_t>(n);
   }
-  if (ok && ::fsync(fd) != 0) ok = false;
+  if (ok && Sync && ::fsync(fd) != 0) ok = false;
   if (fd >= 0 && ::close(fd) != 0) ok = false;
+  return ok;
+}
+
+} // namespace
+
+void WriteFileAtomic(const std::string& Path, const std::string& Bytes) {
+  std::string tmp = Path + ".tmp~";
+  bool ok = WriteAll(tmp, Bytes.data(), Bytes.size(), true);
   if (ok && std::rename(tmp.c_str(), Path.c_str()) != 0) ok = false;
   if (!ok) {
     ::unlink(tmp.c_str());
     throw EInOutError("Unable to write to " + Path);
   }
+}
+
+void WriteFileDirect(const std::string& Path, const void* Data, size_t Size) {
+  if (!WriteAll(Path, Data, Size, false)) throw EInOutError("Unable to write to " + Path);
 }
 
 bool ReadWholeFile(const std::string& Path, std::string& Bytes) {
