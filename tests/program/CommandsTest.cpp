@@ -11,8 +11,11 @@
 #include "game/HighScores.h"
 #include "game/Options.h"
 #include "game/Skin.h"
+#include "game/SoundBank.h"
 #include "game/State.h"
+#include "platform/bass/Bass.h"
 #include "platform/win/Win.h"
+#include "support/AudioBytes.h"
 
 namespace {
 
@@ -414,6 +417,70 @@ TEST_F(Release, TwoOverlappingElementsAreBothHandledInIndexOrder) {
   EXPECT_TRUE(ShowEffects);
   EXPECT_FALSE(ShowRedLight);
   EXPECT_EQ(Interface.CurrentWindow, Window("GameMenuWindow"));
+}
+
+// The sound bank holds a click sample and a tune module; the output is opened but not started, so what
+// plays keeps sounding through a test.
+class ReleaseSounds : public Release {
+protected:
+  void SetUp() override {
+    Release::SetUp();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    bass::Reset();
+    ResetSoundBank();
+    Open = BASS_Init(-1, 22050, 0, nullptr);
+    Click = BASS_SampleLoad(true, Wav.data(), 0, static_cast<uint32_t>(Wav.size()), 5, 0);
+    Tune = BASS_MusicLoad(true, Mod.data(), 0, static_cast<uint32_t>(Mod.size()), 0);
+    MusicList = {{"Click.wav", SoundKindSample, Click}, {"Tune.mod", SoundKindMusic, Tune}};
+    CurrentMusic = "Tune.mod";
+  }
+  void TearDown() override {
+    ResetSoundBank();
+    bass::Reset();
+    Release::TearDown();
+  }
+  const std::string Wav = audiobytes::Wav(), Mod = audiobytes::Mod("tune");
+  bool Open = false;
+  uint32_t Click = 0, Tune = 0;
+};
+
+TEST_F(ReleaseSounds, TheClickSoundPlaysOnlyWhenNoPieceIsHeld) {
+  if (!Open || !Click) GTEST_SKIP() << "no audio output opens here";
+  Add("Anything").Sound = "Click.wav";
+  Add("Silent").Sound = "NoSuchSound.wav";
+  HeldFishka = 0;
+  Up();
+  EXPECT_EQ(bass::PlayCount(Click), 0);
+  HeldFishka = -1;
+  Up();
+  EXPECT_EQ(bass::PlayCount(Click), 1);
+}
+
+TEST_F(ReleaseSounds, MusicStepsRestartTheTuneOnlyAfterSilenceAndMusic0StopsEverySound) {
+  if (!Open || !Click || !Tune) GTEST_SKIP() << "no audio output opens here";
+  MusicVolumeIdx = 2;
+  SoundVolumeIdx = 5;
+  Add("Music40", TElementKind::RadioButton);
+  Up();
+  EXPECT_EQ(bass::PlayCount(Tune), 0);
+  EXPECT_EQ(bass::GlobalVolumes().Music, 40);
+  EXPECT_EQ(bass::GlobalVolumes().Sample, 20);
+  EXPECT_EQ(bass::GlobalVolumes().Stream, 0);
+
+  BASS_SamplePlayEx(Click, 0, -1, 100, -101, false);
+  Interface.Buttons[0].Name = "Music0";
+  Up();
+  EXPECT_EQ(MusicVolumeIdx, 6);
+  EXPECT_EQ(bass::PlayCount(Click), 0);
+  EXPECT_EQ(bass::GlobalVolumes().Music, 40);  // not set by Music0
+
+  Interface.Buttons[0].Name = "Music40";
+  Up();
+  EXPECT_EQ(bass::PlayCount(Tune), 1);
+  Interface.Buttons[0].Name = "Sound0";
+  Up();
+  EXPECT_EQ(bass::GlobalVolumes().Sample, 0);
+  EXPECT_EQ(bass::GlobalVolumes().Music, 40);
 }
 
 // ---- Through the running program ----
