@@ -26,3 +26,7 @@ void ListSelectionChanged(const std::string& ListName);
 // progress stays when it fits the new board. On a failure the previous board is restored and the
 // error raised.
 void SelectBoard(const std::string& FileName);
+// The command of "GameOptionsWindow_ChangeSkin": selects the board in use in the list and opens the window.
+void OpenChangeSkinWindow();
+// The command of "ChangeSkinWindow_Ok": switches to the chosen board unless it is the one in use.
+void ChangeSkinOk();

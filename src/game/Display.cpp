@@ -8,7 +8,8 @@
 #include "game/Log.h"
 #include "game/MainForm.h"
 #include "game/Options.h"
-#include "game/Pending.h"
+#include "game/SoundBank.h"
+#include "platform/bass/Bass.h"
 #include "game/Startup.h"
 #include "platform/win/Win.h"
 

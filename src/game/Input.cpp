@@ -10,7 +10,8 @@
 #include "game/MainForm.h"
 #include "game/Moves.h"
 #include "game/Options.h"
-#include "game/Pending.h"
+#include "game/SoundBank.h"
+#include "platform/bass/Bass.h"
 #include "game/State.h"
 #include "support/SFunctions.h"
 

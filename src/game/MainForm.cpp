@@ -1,10 +1,12 @@
 // The main window TForm1: forwards the window's events to the game and wraps its properties.
 #include "game/MainForm.h"
 
+#include "game/Commands.h"
 #include "game/Display.h"
 #include "game/Input.h"
 #include "game/Moves.h"
-#include "game/Pending.h"
+#include "game/SoundBank.h"
+#include "platform/bass/Bass.h"
 #include "game/Startup.h"
 #include "game/WindowShape.h"
 

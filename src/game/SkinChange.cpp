@@ -11,9 +11,11 @@
 #include "game/Languages.h"
 #include "game/Moves.h"
 #include "game/Options.h"
-#include "game/Pending.h"
+#include "game/SoundBank.h"
+#include "platform/bass/Bass.h"
 #include "game/Skin.h"
 #include "game/Startup.h"
+#include "game/WindowStack.h"
 #include "game/State.h"
 #include "platform/vcl/Exception.h"
 #include "support/FileFolder.h"
@@ -121,4 +123,38 @@ void SelectBoard(const std::string& FileName) {
     }
     std::rethrow_exception(Error);
   }
+}
+
+void OpenChangeSkinWindow() {
+  for (size_t i = 0; i < BoardFiles.size(); ++i) {
+    if (BoardFiles[i] != Board) continue;
+    const int32_t L = Engine.IndexOfList(Interface, "ChangeBoardList");
+    if (L >= 0) Interface.Lists[static_cast<size_t>(L)].SelectedIndex = static_cast<int32_t>(i);
+    ListSelectionChanged("ChangeBoardList");
+    break;
+  }
+  OpenWindow("ChangeSkinWindow", 1);
+}
+
+void ChangeSkinOk() {
+  const int32_t L = Engine.IndexOfList(Interface, "ChangeBoardList");
+  if (L < 0) return;
+  const int32_t Selected = Interface.Lists[static_cast<size_t>(L)].SelectedIndex;
+  if (Selected < 0 || static_cast<size_t>(Selected) >= BoardFiles.size()) return;
+  const std::string File = BoardFiles[static_cast<size_t>(Selected)];
+  if (BoardPack && ProgramDir + "boards/" + File == BoardPack->FileName) {
+    CloseCurrentWindow();
+    return;
+  }
+  SelectBoard(File);
+  Interface.CurrentWindow = NoWindow;
+  HighestScore = HighScores.empty() ? 0 : HighScores.front().Score;
+  const int32_t H = Engine.IndexOfButton(Interface, "HighestNumber");
+  if (H >= 0) {
+    Interface.Buttons[static_cast<size_t>(H)].Caption = std::to_string(HighestScore) + "~";
+    for (TGButton& B : Interface.Buttons)
+      if (B.Name == "PlayDemoText") B.Window = HiddenLayer;
+  }
+  // The stack's indices belong to the previous skin's windows.
+  Interface.WindowStack.clear();
 }

@@ -360,3 +360,34 @@ TEST_F(Boards, DefaultPacksChangeThereAndBack) {
 }
 
 } // namespace
+
+TEST_F(Boards, ChangeWindowShowsTheBoardInUseAndOkSwitchesOnlyToAnotherOne) {
+  StartTwo();
+  ASSERT_EQ(Board, "generic.brd");
+  int32_t Window = -1;
+  for (size_t I = 0; I < Interface.Windows.size(); ++I)
+    if (Interface.Windows[I].Name == "ChangeSkinWindow") Window = static_cast<int32_t>(I);
+  ASSERT_GE(Window, 0);
+
+  OpenChangeSkinWindow();
+  EXPECT_EQ(BoardList().SelectedIndex, 1);  // "b.brd" comes first in the folder
+  EXPECT_EQ(Element("BoardPreview").Images[0], "preview2");
+  EXPECT_EQ(Interface.CurrentWindow, Window);
+
+  // Ok on the board in use only closes the window.
+  ChangeSkinOk();
+  EXPECT_EQ(Interface.CurrentWindow, NoWindow);
+  EXPECT_EQ(Board, "generic.brd");
+
+  OpenChangeSkinWindow();
+  Interface.Lists[Engine.IndexOfList(Interface, "ChangeBoardList")].SelectedIndex = 0;
+  ChangeSkinOk();
+  EXPECT_EQ(Board, "b.brd");
+  EXPECT_EQ(Interface.CurrentWindow, NoWindow);
+  EXPECT_TRUE(Interface.WindowStack.empty());
+
+  // A selection with no board behind it does nothing.
+  Interface.Lists[Engine.IndexOfList(Interface, "ChangeBoardList")].SelectedIndex = 7;
+  ChangeSkinOk();
+  EXPECT_EQ(Board, "b.brd");
+}
