@@ -1,6 +1,8 @@
 // Mouse moves, the left-button message, the keys, and the interface window stack.
 #include "game/Input.h"
 
+#include <algorithm>
+
 #include "engine/SurfEngine.h"
 #include "game/Boards.h"
 #include "game/BoardDrawing.h"
@@ -37,6 +39,20 @@ void WMLButtonDown() {
   FormMouseDown(Form1, app::TMouseButton::mbLeft, 0, MousePos.X, MousePos.Y);
 }
 
+int32_t HoveredLine(const TList& L, const TPoint& P) {
+  /* Line J spans Top + 5 + J * LineSpace to the next line's top, both edges included, and the
+     first line holding the point wins. It is found by division rather than by walking the lines:
+     a skin may describe a tall box with a spacing of 1, thousands of millions of lines. */
+  if (L.VisibleLines < 0 || P.X < L.Rect.Left || P.X > L.UpRect.Left) return -1;
+  const int64_t Base = int64_t{L.Rect.Top} + 5, Space = L.LineSpace, D = int64_t{P.Y} - Base;
+  if (Space <= 0) return Space == 0 && D == 0 ? 0 : -1;
+  if (D < 0) return -1;
+  const int64_t Last = std::min<int64_t>(L.VisibleLines, D / Space);
+  for (int64_t J = std::max<int64_t>(0, D / Space - 1); J <= Last; ++J)
+    if (D >= J * Space && D <= (J + 1) * Space) return static_cast<int32_t>(J);
+  return -1;
+}
+
 void FormMouseMove(int32_t X, int32_t Y) {
   MousePos = {X, Y};
   if (HeldFishka != -1 && !DemoPlaying) {
@@ -71,14 +87,8 @@ void FormMouseMove(int32_t X, int32_t Y) {
   }
   for (TList& L : Interface.Lists) {
     if (L.Window != Interface.CurrentWindow) continue;
-    L.HoverIndex = -1;
-    for (int32_t J = 0; J <= L.VisibleLines; ++J) {
-      TRect R{L.Rect.Left, L.Rect.Top + 5 + J * L.LineSpace, L.UpRect.Left, L.Rect.Top + 5 + (J + 1) * L.LineSpace};
-      if (PointInRect(R, P)) {
-        L.HoverIndex = L.TopIndex + J;
-        break;
-      }
-    }
+    const int32_t J = HoveredLine(L, P);
+    L.HoverIndex = J < 0 ? -1 : static_cast<int32_t>(static_cast<uint32_t>(L.TopIndex) + static_cast<uint32_t>(J));
   }
   if (!DemoPlaying) {
     for (TEffect& E : Engine.Effects) {
