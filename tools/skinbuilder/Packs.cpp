@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "skinbuilder/Fonts.h"
+#include "skinbuilder/InterfaceArt.h"
 #include "skinbuilder/Palette.h"
 #include "skinbuilder/WindowShape.h"
 
@@ -166,6 +167,8 @@ Pack BuildPack(const PackPlan& PlanIn, Faces& F, const std::string& SkinRoot, co
       continue;  // the bytes come from the generic pack
     } else if (auto it = SharedArt().find(t.Name); it != SharedArt().end()) {
       pack.AddImage(t.FileName, it->second(F));
+    } else if (std::optional<Image> ui = DrawInterfaceArt(t.Name)) {
+      pack.AddImage(t.FileName, std::move(*ui));
     } else {
       throw std::runtime_error(plan.FileName + ": no picture is drawn for the surface \"" + t.Name + "\"");
     }
