@@ -19,6 +19,7 @@
 #include "support/SFunctions.h"
 #include "support/FileFolder.h"
 #include "support/TempDir.h"
+#include "skinbuilder/SkinText.h"
 
 namespace {
 
@@ -499,6 +500,81 @@ TEST(DefaultInterface, NoOpenerLiesOverAMemberOfTheWindowItOpens) {
   }
   Interface = TInterface{};
   GenericPack.reset();
+}
+
+// The sound lists as the sound bank reads them: every name an entry of the list's own pack, samples
+// short and soft PCM at the output's rate, one ProTracker module whose parts add up.
+TEST_P(DefaultSkin, SoundListsNameSoftSamplesAndAWholeModule) {
+  const skin::InfoCard Card = skin::ParseInfoCard(BoardPack->Load("InfoCard.xml").AsString());
+  ASSERT_EQ(Card.Musics.size(), 1u);
+  std::set<std::string> Samples, Modules;
+  for (const auto& [List, Module] : {std::pair{Card.Musics[0].SFile, false}, std::pair{Card.Musics[0].MFile, true}}) {
+    TFileFolder* From = Holder(List);
+    ASSERT_NE(From, nullptr) << List;
+    for (const std::string& Name : vcl::SplitLines(From->Load(List).AsString())) {
+      SCOPED_TRACE(Name);
+      ASSERT_GE(From->IndexOfFile(Name), 0) << "the list's own pack holds its sounds";
+      const std::string D = From->Load(Name).AsString();
+      auto U16 = [&](size_t O) { return uint32_t(uint8_t(D[O]) | uint8_t(D[O + 1]) << 8); };
+      auto U32 = [&](size_t O) { return U16(O) | U16(O + 2) << 16; };
+      if (Module) {
+        Modules.insert(Name);
+        ASSERT_GT(D.size(), 1084u);
+        EXPECT_EQ(D.substr(1080, 4), "M.K.");
+        const int Songs = uint8_t(D[950]);
+        ASSERT_GE(Songs, 1);
+        int PatternCount = 0;
+        for (int K = 0; K < 128; ++K) PatternCount = std::max(PatternCount, uint8_t(D[952 + K]) + 1);
+        size_t SampleBytes = 0;
+        for (int K = 0; K < 31; ++K) {
+          auto Be16 = [&](size_t O) { return size_t(uint8_t(D[O]) << 8 | uint8_t(D[O + 1])); };
+          const size_t At = 20 + 30 * K, Length = Be16(At + 22), LoopStart = Be16(At + 26), Loop = Be16(At + 28);
+          EXPECT_LE(uint8_t(D[At + 25]), 64) << "volume of sample " << K + 1;
+          if (Length && Loop > 1) {
+            EXPECT_LE(LoopStart + Loop, Length) << "loop of sample " << K + 1;
+          }
+          SampleBytes += 2 * Length;
+        }
+        EXPECT_GT(SampleBytes, 0u);
+        EXPECT_EQ(D.size(), 1084 + 1024 * size_t(PatternCount) + SampleBytes);
+        continue;
+      }
+      Samples.insert(Name);
+      ASSERT_GT(D.size(), 44u);
+      EXPECT_EQ(D.substr(0, 4), "RIFF");
+      EXPECT_EQ(D.substr(8, 8), "WAVEfmt ");
+      EXPECT_EQ(U16(20), 1u) << "PCM";
+      EXPECT_EQ(U16(22), 1u) << "mono";
+      EXPECT_EQ(U32(24), 22050u);
+      EXPECT_EQ(U16(34), 16u);
+      ASSERT_EQ(D.substr(36, 4), "data");
+      const size_t Count = U32(40) / 2;
+      ASSERT_EQ(D.size(), 44 + 2 * Count);
+      EXPECT_GT(Count, 22050u / 50) << "at least 20 ms";
+      EXPECT_LT(Count, 22050u * 5 / 2) << "at most 2.5 s";
+      int32_t Peak = 0;
+      for (size_t K = 0; K < Count; ++K) Peak = std::max(Peak, std::abs(int32_t(int16_t(U16(44 + 2 * K)))));
+      EXPECT_GT(Peak, 32767 / 5) << "audible";
+      EXPECT_LT(Peak, 32767 * 9 / 10) << "room for several at once";
+      // No step at either end, which would click.
+      EXPECT_LT(std::abs(int16_t(U16(44))), 330);
+      EXPECT_LT(std::abs(int16_t(U16(44 + 2 * (Count - 1)))), 330);
+    }
+  }
+  EXPECT_TRUE(Samples.count("Click.wav")) << "the game plays it by name";
+  EXPECT_TRUE(Modules.count(Card.Musics[0].PlayMusic)) << Card.Musics[0].PlayMusic;
+  // Every sound the scripts play is a listed sample.
+  for (const std::string& Script : {Card.Effects, Card.Interface}) {
+    TFileFolder* From = Holder(Script);
+    ASSERT_NE(From, nullptr) << Script;
+    for (const std::string& Line : vcl::SplitLines(From->Load(Script).AsString())) {
+      std::string Key = GetWord(Line, 1);
+      for (char& C : Key) C = static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
+      if (Key == "[playsound]") {
+        EXPECT_TRUE(Samples.count(GetWord(Line, 2))) << Script << ": " << Line;
+      }
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Packs, DefaultSkin, ::testing::ValuesIn(Packs),

@@ -189,6 +189,10 @@ INSTANTIATE_TEST_SUITE_P(
         CardFault{"NoBonusEffect", "effect=\"MegaBonus\"", "effect=\"UltraBonus\"", "no type \"UltraBonus\""},
         CardFault{"BoardOffCentre", "<BoardShift LEFT=\"160\" TOP=\"60\">", "<BoardShift LEFT=\"160\" TOP=\"70\">",
                   "board origin"},
+        CardFault{"SoundListMissing", "sfile=\"samples.lst\"", "sfile=\"sounds.lst\"", "sounds.lst is in neither pack"},
+        CardFault{"TuneNotListed", "playmusic=\"theme.mod\"", "playmusic=\"other.mod\"", "is in no music list"},
+        CardFault{"TwoTunes", "<Musics sfile", "<Musics mfile=\"music.lst\" playmusic=\"theme.mod\">\n<Musics sfile",
+                  "exactly one <Musics> line"},
         CardFault{"MoveRectOverBoard", "right=\"640\" bottom=\"50\"", "right=\"640\" bottom=\"90\"",
                   "overlaps the board"}),
     [](const auto& Info) { return std::string(Info.param.What); });
