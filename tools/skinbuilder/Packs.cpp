@@ -428,6 +428,33 @@ Problems CheckPack(const PackPlan& Plan, const Pack& P, const Pack& Generic) {
     }
   }
 
+  // Interface: every picture the script names is declared and exists, every font is described.
+  const std::string* ui = c.Interface.empty() ? nullptr : ResolveText(P, Generic, c.Interface);
+  if (!ui) {
+    fail("the interface script is in neither pack");
+  } else {
+    std::set<std::string> described;
+    if (fonts)
+      for (const FontScan& f : ScanFontDescription(*fonts)) described.insert(f.Surface);
+    std::set<std::string> pictures;
+    for (const std::string& line : TextLines(*ui)) {
+      std::vector<std::string> w = Words(line);
+      if (w.size() < 2) continue;
+      std::string key = Lower(w[0]);
+      if (key == "[images]") pictures.insert(w.begin() + 1, w.end());
+      for (const char* k : {"[windowsurfname]", "[editcursor]", "[listimage]", "[listupbutton]", "[listdownbutton]",
+                            "[listcursorimage]", "[listtrackimage]"})
+        if (key == k) pictures.insert(w[1]);
+      if ((key == "[font]" || key == "[listfont]") && !described.count(w[1]))
+        fail(c.Interface + " names the font \"" + w[1] + "\", which no description holds");
+    }
+    for (const std::string& name : pictures) {
+      const ImageTag* t = c.FindImage(name);
+      if (!t || !ResolveImage(P, Generic, t->FileName))
+        fail(c.Interface + " names the picture \"" + name + "\", which is not declared or does not exist");
+    }
+  }
+
   if (c.Ints.empty()) fail("no bonus rules");
   if (!c.Preview.empty() && !P.FindImage(c.Preview)) fail("the preview must be in the pack itself");
   if (c.BoardName.empty()) fail("no board name");
