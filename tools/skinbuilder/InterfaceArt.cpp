@@ -128,12 +128,15 @@ Image CheckBox(bool On) {
   cairo_set_line_width(c, 1.2);
   cairo_stroke(c);
   if (On) {
-    Radial(c, 10, 10, 0, 9, GoldLight, 0.6, Gold, 0);
-    cairo_paint(c);
+    // A lit gold box with a dark tick, like the checked radio button's gold centre.
+    Halo(img, Gold, 2, 0.6, box);
+    box(c);
+    LinearV(c, 2, 18, GoldLight, 1, Gold, 1);
+    cairo_fill(c);
     cairo_move_to(c, 6, 10.5);
     cairo_line_to(c, 9, 13.5);
     cairo_line_to(c, 14.5, 6.5);
-    SetColor(c, White, 1);
+    SetColor(c, Ink, 1);
     cairo_set_line_width(c, 2.2);
     cairo_set_line_cap(c, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(c, CAIRO_LINE_JOIN_ROUND);
