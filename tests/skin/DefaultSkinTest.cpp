@@ -503,12 +503,20 @@ TEST(DefaultInterface, NoOpenerLiesOverAMemberOfTheWindowItOpens) {
 }
 
 // The sound lists as the sound bank reads them: every name an entry of the list's own pack, samples
-// short and soft PCM at the output's rate, one ProTracker module whose parts add up.
-TEST_P(DefaultSkin, SoundListsNameSoftSamplesAndAWholeModule) {
+// short and soft PCM at the output's rate, ProTracker modules whose parts add up, one tune started.
+TEST_P(DefaultSkin, SoundListsNameSoftSamplesAndWholeModules) {
   const skin::InfoCard Card = skin::ParseInfoCard(BoardPack->Load("InfoCard.xml").AsString());
-  ASSERT_EQ(Card.Musics.size(), 1u);
+  ASSERT_FALSE(Card.Musics.empty());
+  std::vector<std::pair<std::string, bool>> Lists;
+  std::vector<std::string> Starts;
+  for (const skin::MusicsTag& M : Card.Musics) {
+    if (!M.SFile.empty()) Lists.emplace_back(M.SFile, false);
+    if (!M.MFile.empty()) Lists.emplace_back(M.MFile, true);
+    if (!M.PlayMusic.empty()) Starts.push_back(M.PlayMusic);
+  }
+  ASSERT_EQ(Starts.size(), 1u) << "a second tune would sound over the first";
   std::set<std::string> Samples, Modules;
-  for (const auto& [List, Module] : {std::pair{Card.Musics[0].SFile, false}, std::pair{Card.Musics[0].MFile, true}}) {
+  for (const auto& [List, Module] : Lists) {
     TFileFolder* From = Holder(List);
     ASSERT_NE(From, nullptr) << List;
     for (const std::string& Name : vcl::SplitLines(From->Load(List).AsString())) {
@@ -562,7 +570,7 @@ TEST_P(DefaultSkin, SoundListsNameSoftSamplesAndAWholeModule) {
     }
   }
   EXPECT_TRUE(Samples.count("Click.wav")) << "the game plays it by name";
-  EXPECT_TRUE(Modules.count(Card.Musics[0].PlayMusic)) << Card.Musics[0].PlayMusic;
+  EXPECT_TRUE(Modules.count(Starts[0])) << Starts[0];
   // Every sound the scripts play is a listed sample.
   for (const std::string& Script : {Card.Effects, Card.Interface}) {
     TFileFolder* From = Holder(Script);

@@ -235,7 +235,7 @@ std::string EncodeModule(const std::string& Title, const std::vector<Instrument>
 
 // A slow tune in A minor over four chords, Am - F - C - G, each held for half a pattern; a bell
 // melody on the fourth channel with a soft echo on the first, which the Amiga sets on the other side. Instruments: 1 pad, 2 bass, 3 bell.
-std::string Theme() {
+std::string Theme(const std::string& Title, const std::vector<int>& Order) {
   std::vector<Instrument> ins = {
       Cycle("pad", 30, [](double u) { return 0.7 * std::sin(2 * M_PI * u) + 0.25 * std::sin(6 * M_PI * u); }),
       Cycle("bass", 48, [](double u) { return u < 0.5 ? 4 * u - 1 : 3 - 4 * u; }),
@@ -273,7 +273,7 @@ std::string Theme() {
     }
     patterns.push_back(pat);
   }
-  return EncodeModule("Morvadine night", ins, patterns, {0, 1, 2, 3});
+  return EncodeModule(Title, ins, patterns, Order);
 }
 
 } // namespace
@@ -306,7 +306,9 @@ std::optional<std::string> MakeSample(const std::string& Entry) {
 }
 
 std::optional<std::string> MakeModule(const std::string& Entry) {
-  if (Entry == "theme.mod") return Theme();
+  if (Entry == "theme.mod") return Theme("Morvadine night", {0, 1, 2, 3});
+  // The square board's second tune: the same four chords, starting from C.
+  if (Entry == "squares.mod") return Theme("Morvadine squares", {2, 3, 0, 1});
   return std::nullopt;
 }
 
