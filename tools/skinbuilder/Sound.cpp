@@ -261,7 +261,8 @@ std::string Theme(const std::string& Title, const std::vector<int>& Order) {
     for (int half = 0; half < 2; ++half) {
       const Chord& c = chords[p * 2 + half];
       int base = half * 32;
-      if (p == 0 && half == 0) pat[0][0] = N(0, -1, 0xF, 8);  // speed 8: about 6 rows a second
+      // Speed 8, about 6 rows a second, set by every pattern so that any order plays at one pace.
+      if (half == 0) pat[0][0] = N(0, -1, 0xF, 8);
       pat[base][1] = N(1, c.Pad, 0xC, 30);
       pat[base + 16][1] = N(0, -1, 0xA, 0x01);  // the pad fades slowly
       for (int b = 0; b < 32; b += 8) pat[base + b][2] = N(2, c.Bass + (b == 24 ? 12 : 0), 0xC, b ? 34 : 44);
