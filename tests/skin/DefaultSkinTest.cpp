@@ -19,6 +19,7 @@
 #include "support/SFunctions.h"
 #include "support/FileFolder.h"
 #include "support/TempDir.h"
+#include "skinbuilder/SkinText.h"
 
 namespace {
 
@@ -305,6 +306,281 @@ TEST_P(DefaultSkin, EffectsStartForEveryEventAndNameOnlyExistingImages) {
     for (const TSparkCloneParam& S : T.SparkClones) {
       EXPECT_NE(Surface(S.SurfName), nullptr) << T.Name;
       EXPECT_GT(S.GravityY, 0) << T.Name;
+    }
+  }
+}
+
+// The interface script through the game's reader: every window and name the game opens or acts on,
+// every picture it names, and everything inside the window's view and inside its own window.
+TEST_P(DefaultSkin, InterfaceHasEveryNamedPartInsideItsWindow) {
+  Interface = TInterface{};
+  LoadInfoCard(*BoardPack);
+  StartDisplay(32);
+  LoadSkinImages(*BoardPack, *GenericPack);
+  const TInterface& I = Interface;
+  auto WindowOf = [&](const std::string& Name) {
+    for (size_t W = 0; W < I.Windows.size(); ++W)
+      if (I.Windows[W].Name == Name) return static_cast<int32_t>(W);
+    return -3;
+  };
+  for (const char* W : {"GameMenuWindow", "HelpWindow", "GameOptionsWindow", "ChangeSkinWindow", "GameOverWindow",
+                        "EnterNameDialog", "LanguageChangeDialog", "GameHighScoreWindow", "ClearHighScoreSureDialog"})
+    EXPECT_GE(WindowOf(W), 0) << W;
+  struct Named {
+    const char* Name;
+    TElementKind Kind;
+    const char* Window;  // empty: the main layer
+  };
+  const Named Parts[] = {
+      {"CloseWindow", TElementKind::Button, ""}, {"Game", TElementKind::Button, ""}, {"Options", TElementKind::Button, ""}, {"Highscore", TElementKind::Button, ""},
+      {"MinimizeWindow", TElementKind::Button, ""}, {"ModeChange", TElementKind::Button, ""}, {"Undo", TElementKind::Button, ""}, {"Quit", TElementKind::Button, ""},
+      {"ScoreNumber", TElementKind::TextBlock, ""}, {"HighestNumber", TElementKind::TextBlock, ""}, {"PlayDemoText", TElementKind::TextBlock, ""},
+      {"GameMenuWindow_New", TElementKind::Button, "GameMenuWindow"}, {"GameMenuWindow_SaveGame", TElementKind::Button, "GameMenuWindow"},
+      {"GameMenuWindow_LoadGame", TElementKind::Button, "GameMenuWindow"}, {"GameMenuWindow_Help", TElementKind::Button, "GameMenuWindow"},
+      {"GameMenuWindow_PlayDemo", TElementKind::Button, "GameMenuWindow"}, {"GameMenuWindow_Quit", TElementKind::Button, "GameMenuWindow"},
+      {"HelpWindow_Close", TElementKind::Button, "HelpWindow"}, {"URLLabel", TElementKind::Button, "HelpWindow"},
+      {"CBShowNextPiecies", TElementKind::CheckBox, "GameOptionsWindow"}, {"CBShowRedLight", TElementKind::CheckBox, "GameOptionsWindow"},
+      {"CBShowEffects", TElementKind::CheckBox, "GameOptionsWindow"}, {"NormalMode", TElementKind::RadioButton, "GameOptionsWindow"},
+      {"AdvancedMode", TElementKind::RadioButton, "GameOptionsWindow"}, {"GameOptionsWindow_Ok", TElementKind::Button, "GameOptionsWindow"},
+      {"GameOptionsWindow_Cancel", TElementKind::Button, "GameOptionsWindow"},
+      {"GameOptionsWindow_ChangeSkin", TElementKind::Button, "GameOptionsWindow"},
+      {"GameOptionsWindow_ChangeLanguage", TElementKind::Button, "GameOptionsWindow"},
+      {"ChangeSkinWindow_Ok", TElementKind::Button, "ChangeSkinWindow"}, {"ChangeSkinWindow_Cancel", TElementKind::Button, "ChangeSkinWindow"},
+      {"BoardPreview", TElementKind::Button, "ChangeSkinWindow"}, {"ChangeSkinWindow_BoardName", TElementKind::Edit, "ChangeSkinWindow"},
+      {"LanguageChangeDialog_Ok", TElementKind::Button, "LanguageChangeDialog"},
+      {"LanguageChangeDialog_Cancel", TElementKind::Button, "LanguageChangeDialog"},
+      {"HighScoreNum", TElementKind::TextBlock, "GameHighScoreWindow"}, {"HighScoreName", TElementKind::TextBlock, "GameHighScoreWindow"},
+      {"HighScoreScore", TElementKind::TextBlock, "GameHighScoreWindow"}, {"GameHighScoreWindow_Quit", TElementKind::Button, "GameHighScoreWindow"},
+      {"HighScoreWindow_Clear", TElementKind::Button, "GameHighScoreWindow"},
+      {"ClearHighScoreSureDialog_Ok", TElementKind::Button, "ClearHighScoreSureDialog"},
+      {"ClearHighScoreSureDialog_Cancel", TElementKind::Button, "ClearHighScoreSureDialog"},
+      {"GameOverWindow_Ok", TElementKind::Button, "GameOverWindow"}, {"EnterNameDialogEdit", TElementKind::Edit, "EnterNameDialog"},
+      {"EnterNameDialog_Ok", TElementKind::Button, "EnterNameDialog"}, {"EnterNameDialog_Cancel", TElementKind::Button, "EnterNameDialog"}};
+  for (const Named& N : Parts) {
+    const int32_t B = Engine.IndexOfButton(Interface, N.Name);
+    ASSERT_GE(B, 0) << N.Name;
+    EXPECT_EQ(static_cast<int>(I.Buttons[B].Kind), static_cast<int>(N.Kind)) << N.Name;
+    EXPECT_EQ(I.Buttons[B].Window, *N.Window ? WindowOf(N.Window) : MainLayer) << N.Name;
+  }
+  for (const char* Group : {"Music", "Sound"}) {
+    std::set<int32_t> Groups;
+    for (const char* Step : {"100", "80", "60", "40", "20", "0"}) {
+      const int32_t B = Engine.IndexOfButton(Interface, std::string(Group) + Step);
+      ASSERT_GE(B, 0) << Group << Step;
+      EXPECT_TRUE(I.Buttons[B].Kind == TElementKind::RadioButton);
+      Groups.insert(I.Buttons[B].RadioGroup);
+    }
+    EXPECT_EQ(Groups.size(), 1u) << Group;
+  }
+  EXPECT_NE(I.Buttons[Engine.IndexOfButton(Interface, "NormalMode")].RadioGroup,
+            I.Buttons[Engine.IndexOfButton(Interface, "Music100")].RadioGroup);
+  EXPECT_EQ(I.Buttons[Engine.IndexOfButton(Interface, "EnterNameDialogEdit")].MaxLength, 15);
+  EXPECT_EQ(I.Buttons[Engine.IndexOfButton(Interface, "ChangeSkinWindow_BoardName")].Editable, 0);
+  const int32_t L = Engine.IndexOfList(Interface, "ChangeBoardList");
+  ASSERT_GE(L, 0);
+  EXPECT_EQ(I.Lists[L].Window, WindowOf("ChangeSkinWindow"));
+  EXPECT_GE(Engine.IndexOfButton(Interface, I.Lists[L].EditNameToChange), 0);
+  for (const TGButton& B : I.Buttons)
+    if (B.Name.find("Hint") != std::string::npos) {
+      EXPECT_TRUE(B.Kind == TElementKind::TextBlock) << B.Name;
+    }
+
+  // What the window shows of the layout, and the strip that drags it.
+  const TSurface* Board = Surface("Board");
+  ASSERT_NE(Board, nullptr);
+  const int32_t ViewW = GetParam().WindowWidth, ViewH = GetParam().WindowHeight;
+  const TRect View{ShiftInWindowMode.X, ShiftInWindowMode.Y, ShiftInWindowMode.X + ViewW, ShiftInWindowMode.Y + ViewH};
+  const TRect Move{WindowMoveRect.Left + ShiftInWindowMode.X, WindowMoveRect.Top + ShiftInWindowMode.Y,
+                   WindowMoveRect.Right + ShiftInWindowMode.X, WindowMoveRect.Bottom + ShiftInWindowMode.Y};
+  auto Inside = [](const TRect& In, int32_t X, int32_t Y, int32_t W, int32_t H) {
+    return X >= In.Left && Y >= In.Top && X + W <= In.Right && Y + H <= In.Bottom;
+  };
+  auto Meets = [](const TRect& A, const TRect& B) {
+    return A.Left <= B.Right && B.Left <= A.Right && A.Top <= B.Bottom && B.Top <= A.Bottom;
+  };
+  std::vector<const TSurface*> Bodies;
+  for (const TWindow& W : I.Windows) {
+    const TSurface* Body = Surface(W.SurfName);
+    ASSERT_NE(Body, nullptr) << W.Name;
+    EXPECT_TRUE(Inside(View, W.X, W.Y, Body->Width, Body->Height)) << W.Name;
+    Bodies.push_back(Body);
+  }
+  ASSERT_NE(Surface(I.EditCursor), nullptr);
+  for (const TGButton& B : I.Buttons) {
+    if (B.Window == HiddenLayer) continue;
+    SCOPED_TRACE(B.Name);
+    const bool InWindow = B.Window >= 0;
+    const TRect Layer = InWindow ? TRect{0, 0, Bodies[B.Window]->Width, Bodies[B.Window]->Height} : View;
+    const int32_t Ox = InWindow ? I.Windows[B.Window].X : 0, Oy = InWindow ? I.Windows[B.Window].Y : 0;
+    // Captions the game writes (scores, names, texts) need a font as much as written ones.
+    const bool Writes = B.Kind == TElementKind::TextBlock || B.Kind == TElementKind::Edit || !B.Caption.empty();
+    if (Writes) {
+      EXPECT_TRUE(std::any_of(Engine.Fonts.begin(), Engine.Fonts.end(), [&](const TSurfFont& F) { return F.SurfName == B.Font; }))
+          << "font " << B.Font;
+    }
+    if (B.Kind == TElementKind::TextBlock) {
+      // Every line of the caption, at its pitch, in the layer.
+      int32_t Lines = 0, Widest = 0;
+      for (size_t At = 0, Tilde; (Tilde = B.Caption.find('~', At)) != std::string::npos; At = Tilde + 1, ++Lines)
+        Widest = std::max(Widest, Engine.TextWidth("azbuka", B.Caption.substr(At, Tilde - At)));
+      EXPECT_TRUE(Inside(Layer, B.TextX, B.TextY, Widest, std::max(Lines, 1) * B.Rect.Right)) << "text";
+      continue;
+    }
+    if (!InWindow && B.Kind != TElementKind::Button) {
+      EXPECT_GT(B.Trans, 0) << "drawn invisible";
+    }
+    const int32_t States = B.Kind == TElementKind::Button || B.Kind == TElementKind::Bookmark ? 3 : B.Kind == TElementKind::Edit ? 1 : 2;
+    for (int32_t K = 0; K < States && B.Name != "BoardPreview"; ++K) {
+      const TSurface* Img = Surface(B.Images[K]);
+      ASSERT_NE(Img, nullptr) << "image " << K + 1 << " " << B.Images[K];
+      EXPECT_TRUE(Inside(Layer, B.Rect.Left, B.Rect.Top, Img->Width, Img->Height)) << "image";
+      if (B.Kind == TElementKind::CheckBox || B.Kind == TElementKind::RadioButton) {
+        EXPECT_EQ(Img->Height, 20);
+      }
+    }
+    EXPECT_TRUE(Inside(Layer, B.Rect.Left, B.Rect.Top, B.Rect.Right - B.Rect.Left, B.Rect.Bottom - B.Rect.Top));
+    if (B.Kind == TElementKind::Button || B.Kind == TElementKind::Bookmark) {
+      EXPECT_TRUE(Inside(B.Rect, B.TextX, B.TextY, Engine.TextWidth("azbuka", B.Caption), 20)) << "caption";
+    }
+    // A press in the drag strip moves the window and reaches no element.
+    const TRect OnLayout{B.Rect.Left + Ox, B.Rect.Top + Oy, B.Rect.Right + Ox, B.Rect.Bottom + Oy};
+    EXPECT_FALSE(Meets(OnLayout, Move)) << "in the window's drag strip";
+  }
+  for (const TList& Li : I.Lists) {
+    for (const std::string& N : {Li.Image, Li.UpImage, Li.DownImage, Li.CursorImage, Li.TrackImage})
+      EXPECT_NE(Surface(N), nullptr) << N;
+    // The lines shown stay inside the list, which lies in its window.
+    EXPECT_LE(5 + (Li.VisibleLines + 1) * Li.LineSpace, Li.Rect.Bottom - Li.Rect.Top);
+    EXPECT_TRUE(Inside(TRect{0, 0, Bodies[Li.Window]->Width, Bodies[Li.Window]->Height}, Li.Rect.Left, Li.Rect.Top,
+                       Li.Rect.Right - Li.Rect.Left, Li.Rect.Bottom - Li.Rect.Top));
+    EXPECT_EQ(Li.UpRect.Right - Li.UpRect.Left, Surface(Li.UpImage)->Width);
+    EXPECT_EQ(Li.DownRect.Bottom - Li.DownRect.Top, Surface(Li.DownImage)->Height);
+    EXPECT_GE(Li.DownRect.Top, Li.UpRect.Bottom);
+    EXPECT_LE(Li.DownRect.Bottom, Li.Rect.Bottom);
+  }
+}
+
+// A command that opens a window and lets the release go on reaches the new window's later members
+// at the same point: none of them may lie under the opener. The language dialog's own buttons,
+// made by the game, stand from (40, 50) on, 30 pixels apart.
+TEST(DefaultInterface, NoOpenerLiesOverAMemberOfTheWindowItOpens) {
+  ResetSkinState();
+  Interface = TInterface{};
+  Engine.Fonts.clear();
+  GenericPack = std::make_unique<TFileFolder>(BoardsDir + "generic.brd");
+  LoadInfoCard(*GenericPack);
+  const TInterface& I = Interface;
+  const std::pair<const char*, const char*> Openers[] = {
+      {"Options", "GameOptionsWindow"}, {"Highscore", "GameHighScoreWindow"}, {"GameMenuWindow_Help", "HelpWindow"},
+      {"MinimizeWindow", "HelpWindow"}, {"GameOptionsWindow_ChangeSkin", "ChangeSkinWindow"},
+      {"GameOptionsWindow_ChangeLanguage", "LanguageChangeDialog"},
+      {"HighScoreWindow_Clear", "ClearHighScoreSureDialog"}};
+  auto Meets = [](const TRect& A, const TRect& B) {
+    return A.Left <= B.Right && B.Left <= A.Right && A.Top <= B.Bottom && B.Top <= A.Bottom;
+  };
+  for (const auto& [Opener, Target] : Openers) {
+    const int32_t O = Engine.IndexOfButton(Interface, Opener);
+    ASSERT_GE(O, 0) << Opener;
+    int32_t W = -1;
+    for (size_t K = 0; K < I.Windows.size(); ++K)
+      if (I.Windows[K].Name == Target) W = static_cast<int32_t>(K);
+    ASSERT_GE(W, 0) << Target;
+    const TRect At = I.Buttons[O].Rect;
+    for (size_t B = O + 1; B < I.Buttons.size(); ++B)
+      if (I.Buttons[B].Window == W && I.Buttons[B].Kind != TElementKind::TextBlock) {
+        EXPECT_FALSE(Meets(At, I.Buttons[B].Rect)) << Opener << " over " << I.Buttons[B].Name;
+      }
+    if (std::string(Target) == "LanguageChangeDialog") {
+      EXPECT_FALSE(Meets(At, TRect{40, 50, 250, 50 + 30 * 4 + 25})) << Opener << " over the language buttons";
+      for (const TGButton& B : I.Buttons)
+        if (B.Window == W) {
+          EXPECT_FALSE(Meets(B.Rect, TRect{40, 50, 250, 50 + 30 * 4 + 25})) << B.Name;
+        }
+    }
+  }
+  Interface = TInterface{};
+  GenericPack.reset();
+}
+
+// The sound lists as the sound bank reads them: every name an entry of the list's own pack, samples
+// short and soft PCM at the output's rate, ProTracker modules whose parts add up, one tune started.
+TEST_P(DefaultSkin, SoundListsNameSoftSamplesAndWholeModules) {
+  const skin::InfoCard Card = skin::ParseInfoCard(BoardPack->Load("InfoCard.xml").AsString());
+  ASSERT_FALSE(Card.Musics.empty());
+  std::vector<std::pair<std::string, bool>> Lists;
+  std::vector<std::string> Starts;
+  for (const skin::MusicsTag& M : Card.Musics) {
+    if (!M.SFile.empty()) Lists.emplace_back(M.SFile, false);
+    if (!M.MFile.empty()) Lists.emplace_back(M.MFile, true);
+    if (!M.PlayMusic.empty()) Starts.push_back(M.PlayMusic);
+  }
+  ASSERT_EQ(Starts.size(), 1u) << "a second tune would sound over the first";
+  std::set<std::string> Samples, Modules;
+  for (const auto& [List, Module] : Lists) {
+    TFileFolder* From = Holder(List);
+    ASSERT_NE(From, nullptr) << List;
+    for (const std::string& Name : vcl::SplitLines(From->Load(List).AsString())) {
+      SCOPED_TRACE(Name);
+      ASSERT_GE(From->IndexOfFile(Name), 0) << "the list's own pack holds its sounds";
+      const std::string D = From->Load(Name).AsString();
+      auto U16 = [&](size_t O) { return uint32_t(uint8_t(D[O]) | uint8_t(D[O + 1]) << 8); };
+      auto U32 = [&](size_t O) { return U16(O) | U16(O + 2) << 16; };
+      if (Module) {
+        Modules.insert(Name);
+        ASSERT_GT(D.size(), 1084u);
+        EXPECT_EQ(D.substr(1080, 4), "M.K.");
+        const int Songs = uint8_t(D[950]);
+        ASSERT_GE(Songs, 1);
+        int PatternCount = 0;
+        for (int K = 0; K < 128; ++K) PatternCount = std::max(PatternCount, uint8_t(D[952 + K]) + 1);
+        size_t SampleBytes = 0;
+        for (int K = 0; K < 31; ++K) {
+          auto Be16 = [&](size_t O) { return size_t(uint8_t(D[O]) << 8 | uint8_t(D[O + 1])); };
+          const size_t At = 20 + 30 * K, Length = Be16(At + 22), LoopStart = Be16(At + 26), Loop = Be16(At + 28);
+          EXPECT_LE(uint8_t(D[At + 25]), 64) << "volume of sample " << K + 1;
+          if (Length && Loop > 1) {
+            EXPECT_LE(LoopStart + Loop, Length) << "loop of sample " << K + 1;
+          }
+          SampleBytes += 2 * Length;
+        }
+        EXPECT_GT(SampleBytes, 0u);
+        EXPECT_EQ(D.size(), 1084 + 1024 * size_t(PatternCount) + SampleBytes);
+        continue;
+      }
+      Samples.insert(Name);
+      ASSERT_GT(D.size(), 44u);
+      EXPECT_EQ(D.substr(0, 4), "RIFF");
+      EXPECT_EQ(D.substr(8, 8), "WAVEfmt ");
+      EXPECT_EQ(U16(20), 1u) << "PCM";
+      EXPECT_EQ(U16(22), 1u) << "mono";
+      EXPECT_EQ(U32(24), 22050u);
+      EXPECT_EQ(U16(34), 16u);
+      ASSERT_EQ(D.substr(36, 4), "data");
+      const size_t Count = U32(40) / 2;
+      ASSERT_EQ(D.size(), 44 + 2 * Count);
+      EXPECT_GT(Count, 22050u / 50) << "at least 20 ms";
+      EXPECT_LT(Count, 22050u * 5 / 2) << "at most 2.5 s";
+      int32_t Peak = 0;
+      for (size_t K = 0; K < Count; ++K) Peak = std::max(Peak, std::abs(int32_t(int16_t(U16(44 + 2 * K)))));
+      EXPECT_GT(Peak, 32767 / 5) << "audible";
+      EXPECT_LT(Peak, 32767 * 9 / 10) << "room for several at once";
+      // No step at either end, which would click.
+      EXPECT_LT(std::abs(int16_t(U16(44))), 330);
+      EXPECT_LT(std::abs(int16_t(U16(44 + 2 * (Count - 1)))), 330);
+    }
+  }
+  EXPECT_TRUE(Samples.count("Click.wav")) << "the game plays it by name";
+  EXPECT_TRUE(Modules.count(Starts[0])) << Starts[0];
+  // Every sound the scripts play is a listed sample.
+  for (const std::string& Script : {Card.Effects, Card.Interface}) {
+    TFileFolder* From = Holder(Script);
+    ASSERT_NE(From, nullptr) << Script;
+    for (const std::string& Line : vcl::SplitLines(From->Load(Script).AsString())) {
+      std::string Key = GetWord(Line, 1);
+      for (char& C : Key) C = static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
+      if (Key == "[playsound]") {
+        EXPECT_TRUE(Samples.count(GetWord(Line, 2))) << Script << ": " << Line;
+      }
     }
   }
 }

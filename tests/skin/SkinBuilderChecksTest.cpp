@@ -119,12 +119,13 @@ TEST(SkinText, InfoCardReadsAsTheGameReadsIt) {
 
 namespace {
 
-// A copy of the skin's sources with one edit to the square pack's InfoCard.xml.
+// A copy of the skin's sources with one edit to a source of the square pack (its InfoCard.xml unless told).
 struct CardFault {
   const char* What;
   const char* From;
   const char* To;
   const char* Expected;
+  const char* File = "square/InfoCard.xml";  // the source edited, under skin/
 };
 
 class BrokenCardBase : public ::testing::Test {
@@ -149,12 +150,12 @@ class BrokenCard : public BrokenCardBase, public ::testing::WithParamInterface<C
 
 TEST_P(BrokenCard, IsCaught) {
   std::filesystem::copy(SkinDir, Dir.Path / "skin", std::filesystem::copy_options::recursive);
-  const std::string Root = (Dir.Path / "skin").string(), CardPath = Root + "/square/InfoCard.xml";
+  const std::string Root = (Dir.Path / "skin").string(), CardPath = Root + "/" + GetParam().File;
   std::string Card = skin::ReadFile(CardPath);
   const size_t At = Card.find(GetParam().From);
   ASSERT_NE(At, std::string::npos) << GetParam().From;
   Card.replace(At, std::string(GetParam().From).size(), GetParam().To);
-  Dir.Write("skin/square/InfoCard.xml", Card);
+  Dir.Write(std::string("skin/") + GetParam().File, Card);
   // A fault shows either as a problem of the finished pack or as an error while making it.
   skin::Problems P;
   try {
@@ -189,6 +190,12 @@ INSTANTIATE_TEST_SUITE_P(
         CardFault{"NoBonusEffect", "effect=\"MegaBonus\"", "effect=\"UltraBonus\"", "no type \"UltraBonus\""},
         CardFault{"BoardOffCentre", "<BoardShift LEFT=\"160\" TOP=\"60\">", "<BoardShift LEFT=\"160\" TOP=\"70\">",
                   "board origin"},
+        CardFault{"SoundListMissing", "sfile=\"samples.lst\"", "sfile=\"sounds.lst\"", "sounds.lst is in neither pack"},
+        CardFault{"TuneNotListed", "playmusic=\"theme.mod\"", "playmusic=\"other.mod\"", "is in no music list"},
+        CardFault{"TwoTunes", "<Musics sfile", "<Musics mfile=\"music.lst\" playmusic=\"theme.mod\">\n<Musics sfile",
+                  "exactly one <Musics> line"},
+        CardFault{"InterfacePictureNotDeclared", "<Image name=\"WideBtnN\" filename=\"widebtnn.png\">\n", "",
+                  "names the picture \"WideBtnN\"", "shared-images.xml"},
         CardFault{"MoveRectOverBoard", "right=\"640\" bottom=\"50\"", "right=\"640\" bottom=\"90\"",
                   "overlaps the board"}),
     [](const auto& Info) { return std::string(Info.param.What); });

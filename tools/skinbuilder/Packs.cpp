@@ -11,6 +11,8 @@
 #include <stdexcept>
 
 #include "skinbuilder/Fonts.h"
+#include "skinbuilder/InterfaceArt.h"
+#include "skinbuilder/Sound.h"
 #include "skinbuilder/Palette.h"
 #include "skinbuilder/WindowShape.h"
 
@@ -151,6 +153,20 @@ Pack BuildPack(const PackPlan& PlanIn, Faces& F, const std::string& SkinRoot, co
     for (GlyphStrip& s : strips) pack.AddImage(s.Spec.Entry, std::move(s.Strip));
   }
 
+  // Sound lists as written, and every sound they name made under that name.
+  for (const MusicsTag& m : c.Musics)
+    for (auto [list, module] : {std::pair{m.SFile, false}, std::pair{m.MFile, true}}) {
+      if (list.empty() || pack.Has(list) || !fs::exists(plan.SourceDir + "/" + list)) continue;
+      std::string text = ReadFile(plan.SourceDir + "/" + list);
+      pack.AddText(list, text);
+      for (const std::string& name : SoundListNames(text)) {
+        if (pack.Has(name)) continue;
+        std::optional<std::string> bytes = module ? MakeModule(name) : MakeSample(name);
+        if (!bytes) throw std::runtime_error(plan.FileName + ": no sound is made for \"" + name + "\" of " + list);
+        pack.AddText(name, std::move(*bytes));
+      }
+    }
+
   for (const ImageTag& t : c.Images)
     if (!t.NameFirst) throw std::runtime_error(plan.FileName + ": <Image " + t.FileName + ">: write name before filename");
   Image boardArt = DrawBoard(F, plan.Frame, b);
@@ -166,6 +182,8 @@ Pack BuildPack(const PackPlan& PlanIn, Faces& F, const std::string& SkinRoot, co
       continue;  // the bytes come from the generic pack
     } else if (auto it = SharedArt().find(t.Name); it != SharedArt().end()) {
       pack.AddImage(t.FileName, it->second(F));
+    } else if (std::optional<Image> ui = DrawInterfaceArt(t.Name)) {
+      pack.AddImage(t.FileName, std::move(*ui));
     } else {
       throw std::runtime_error(plan.FileName + ": no picture is drawn for the surface \"" + t.Name + "\"");
     }
@@ -369,6 +387,74 @@ Problems CheckPack(const PackPlan& Plan, const Pack& P, const Pack& Generic) {
       if (!t || !ResolveImage(P, Generic, t->FileName)) fail("the effects name the picture \"" + s + "\", which does not exist");
     }
   }
+  // Sounds: every list found, every name in the list's own pack, the click the game plays itself,
+  // and every sound the scripts play.
+  std::set<std::string> samples, modules;
+  int starts = 0;
+  for (const MusicsTag& m : c.Musics) {
+    for (auto [list, module] : {std::pair{m.SFile, false}, std::pair{m.MFile, true}}) {
+      if (list.empty()) continue;
+      const Pack* holder = P.Has(list) ? &P : Generic.Has(list) ? &Generic : nullptr;
+      if (!holder) {
+        fail("the sound list " + list + " is in neither pack");
+        continue;
+      }
+      for (const std::string& name : SoundListNames(*holder->FindText(list))) {
+        const std::string* bytes = holder->FindText(name);
+        if (!bytes) {
+          fail("the sound list " + list + " names " + name + ", which its pack lacks");
+          continue;
+        }
+        bool good = module ? bytes->size() > 1084 && bytes->compare(1080, 4, "M.K.") == 0
+                           : bytes->compare(0, 4, "RIFF") == 0 && bytes->compare(8, 4, "WAVE") == 0;
+        if (!good) fail(name + " is not a " + (module ? "ProTracker module" : "WAV file"));
+        (module ? modules : samples).insert(name);
+      }
+    }
+    if (!m.PlayMusic.empty()) {
+      ++starts;
+      if (!modules.count(m.PlayMusic)) fail("the music " + m.PlayMusic + " is in no music list");
+    }
+  }
+  if (starts != 1) fail("exactly one <Musics> line must start a tune");
+  if (!samples.count("Click.wav")) fail("no sample list holds \"Click.wav\"");
+  for (const std::string& script : {c.Effects, c.Interface}) {
+    const std::string* text = script.empty() ? nullptr : ResolveText(P, Generic, script);
+    if (!text) continue;
+    for (const std::string& line : TextLines(*text)) {
+      std::vector<std::string> w = Words(line);
+      if (w.size() >= 2 && Lower(w[0]) == "[playsound]" && !samples.count(w[1]))
+        fail(script + " plays " + w[1] + ", which no sample list holds");
+    }
+  }
+
+  // Interface: every picture the script names is declared and exists, every font is described.
+  const std::string* ui = c.Interface.empty() ? nullptr : ResolveText(P, Generic, c.Interface);
+  if (!ui) {
+    fail("the interface script is in neither pack");
+  } else {
+    std::set<std::string> described;
+    if (fonts)
+      for (const FontScan& f : ScanFontDescription(*fonts)) described.insert(f.Surface);
+    std::set<std::string> pictures;
+    for (const std::string& line : TextLines(*ui)) {
+      std::vector<std::string> w = Words(line);
+      if (w.size() < 2) continue;
+      std::string key = Lower(w[0]);
+      if (key == "[images]") pictures.insert(w.begin() + 1, w.end());
+      for (const char* k : {"[windowsurfname]", "[editcursor]", "[listimage]", "[listupbutton]", "[listdownbutton]",
+                            "[listcursorimage]", "[listtrackimage]"})
+        if (key == k) pictures.insert(w[1]);
+      if ((key == "[font]" || key == "[listfont]") && !described.count(w[1]))
+        fail(c.Interface + " names the font \"" + w[1] + "\", which no description holds");
+    }
+    for (const std::string& name : pictures) {
+      const ImageTag* t = c.FindImage(name);
+      if (!t || !ResolveImage(P, Generic, t->FileName))
+        fail(c.Interface + " names the picture \"" + name + "\", which is not declared or does not exist");
+    }
+  }
+
   if (c.Ints.empty()) fail("no bonus rules");
   if (!c.Preview.empty() && !P.FindImage(c.Preview)) fail("the preview must be in the pack itself");
   if (c.BoardName.empty()) fail("no board name");

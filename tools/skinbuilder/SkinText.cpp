@@ -27,6 +27,8 @@ std::vector<std::string> TextLines(const std::string& Text) {
   return out;
 }
 
+std::vector<std::string> SoundListNames(const std::string& Text) { return TextLines(Text); }
+
 std::vector<std::string> Words(const std::string& Line) {
   std::vector<std::string> out;
   std::string cur;
@@ -144,6 +146,10 @@ InfoCard ParseInfoCard(const std::string& Text) {
     if (has("<fonts ")) {
       c.Fonts = GetAttribute(Between(line, "<Fonts"), "filename");
       haveFonts = true;
+    }
+    if (has("<musics ")) {
+      std::string a = Between(line, "<Musics");
+      c.Musics.push_back(MusicsTag{GetAttribute(a, "sfile"), GetAttribute(a, "mfile"), GetAttribute(a, "playmusic")});
     }
     if (has("<int ")) {
       std::string a = Between(line, "<Int");

@@ -18,6 +18,10 @@ struct IntTag {
   std::string Effect;
 };
 
+struct MusicsTag {
+  std::string SFile, MFile, PlayMusic;
+};
+
 struct InfoCard {
   std::string Points, Frags, FragsTypes, Connects, FishkasTypes;
   std::vector<FProbTag> FProbs;
@@ -28,6 +32,7 @@ struct InfoCard {
   bool HasShift = false, HasBoardShift = false, HasMoveRect = false;
   std::vector<ImageTag> Images;
   std::string Effects, Fonts, Interface, BoardName, Preview;
+  std::vector<MusicsTag> Musics;
   std::vector<std::string> OrderProblems;  // tags in an order the reader does not accept
 
   const ImageTag* FindImage(const std::string& Surface) const;
@@ -50,6 +55,8 @@ struct FontScan {
 };
 std::vector<FontScan> ScanFontDescription(const std::string& Text);
 
+// The names of a sound list as the sound bank reads them: whole lines, blanks kept, no empty last line.
+std::vector<std::string> SoundListNames(const std::string& Text);
 // Splits at CR LF, CR or LF.
 std::vector<std::string> TextLines(const std::string& Text);
 // Words separated by blanks and tabs.

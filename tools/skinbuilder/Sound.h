@@ -1,0 +1,20 @@
+// The skin's sounds, made here: short PCM samples (clicks, chimes, whooshes) and a calm looping
+// tune written as a four-channel ProTracker module with its own generated instruments.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace skin {
+
+inline constexpr int SampleRate = 22050;  // the game opens its output at this rate
+
+// A mono 16-bit PCM WAV file of the samples (-1..1, clipped).
+std::string EncodeWav(const std::vector<float>& Samples);
+
+// The sample made for a sound entry name ("Click.wav", "Put.wav", ...), or nothing for an unknown name.
+std::optional<std::string> MakeSample(const std::string& Entry);
+// The module made for a music entry name, or nothing for an unknown name.
+std::optional<std::string> MakeModule(const std::string& Entry);
+
+} // namespace skin
