@@ -79,28 +79,3 @@ struct TEffectType {
   std::vector<TRoundCloneParam> RoundClones;
   std::vector<TSparkCloneParam> SparkClones;
 };
-
-/* Effect operations of TSurfEngine (declared in engine/SurfEngine.h, implemented in
-   engine/Effects.cpp):
-   void AddEffect(const std::string& SurfName, int32_t TimeToLive, double TransBegin, double TransEnd,
-                  int32_t TimeTransChange, int32_t Wait, int32_t& Index);
-   void AddRoundClones(const std::string& SurfName, int32_t Count, int32_t OriginX, int32_t OriginY,
-                       int32_t RadiusA, int32_t RadiusB, int32_t Direction, double RotateAngle,
-                       int32_t TimeToLive, int32_t TimeToMove, int32_t FramesNumber, int32_t TimeFrameChange,
-                       uint8_t TransBegin, uint8_t TransEnd, int32_t TimeTransChange, TFollowMode Follow,
-                       int32_t Wait);
-   void AddSparkClones(const std::string& SurfName, int32_t Count, int32_t VectorX, int32_t VectorY,
-                       double Spread, int32_t OriginX, int32_t OriginY, int32_t FramesNumber,
-                       int32_t TimeFrameChange, uint8_t TransBegin, uint8_t TransEnd, int32_t TimeTransChange,
-                       TFollowMode Follow, int32_t GravityX, int32_t GravityY);
-   void SetEffectPosition(int32_t Index, int32_t OriginX, int32_t OriginY, double OffsetX, double OffsetY);
-   void SetEffectMotion(int32_t Index, int32_t ToX, int32_t ToY, int32_t RadiusA, int32_t RadiusB,
-                        int8_t Direction, int32_t TimeToMove, double RotateAngle);
-   void SetEffectAnimation(int32_t Index, uint8_t FramesNumber, int32_t TimeFrameChange);
-   void SetEffectSpark(int32_t Index, double VelocityX, double VelocityY, double GravityX, double GravityY);
-   void SetEffectTrack(int32_t Index, int32_t TimeTrackChange, double TrackBegin, double TrackEnd, TColor TintColor);
-   void SetEffectModes(int32_t Index, TTransChange TransChange, TMoveType MoveType);
-   void UpdateEffects();
-   void DrawEffects();
-   void DeleteEffect(int32_t Index);
-*/
