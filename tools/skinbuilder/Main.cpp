@@ -1,13 +1,16 @@
-// skinbuilder: makes the default skin's board packs from the text sources under skin/, checks
+// skinbuilder: makes the default skin's board packs, language files and demonstration from the text sources under skin/, checks
 // them as the game will read them, and writes them into the program folder; on request it also
 // writes a contact sheet of every picture (--sheet) or the pictures one by one (--images).
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 
 #include "packtool/PackWriter.h"
 #include "skinbuilder/Checks.h"
 #include "skinbuilder/ContactSheet.h"
+#include "skinbuilder/DemoScript.h"
+#include "skinbuilder/LanguageFiles.h"
 #include "skinbuilder/Packs.h"
 
 namespace {
@@ -52,12 +55,16 @@ int main(int argc, char** argv) {
         std::cerr << "skinbuilder: " << problems.size() << " problem(s); no pack written\n";
         result = 1;
       } else {
-        // The program folder: the packs go to boards/, beside which later parts of the skin
-        // (languages, the demonstration) will have their own places.
+        // The program folder: the packs go to boards/, the language files to lng/,
+        // the demonstration beside the program.
         if (!gameDir.empty()) {
           std::filesystem::create_directories(gameDir + "/boards");
           for (const skin::Pack* p : {&generic, &square})
             packwriter::WritePack(gameDir + "/boards/" + p->FileName, p->Entries);
+          skin::WriteLanguageFiles(skinDir, gameDir);
+          std::ofstream demo(gameDir + "/MorvadineDemo.dat", std::ios::binary | std::ios::trunc);
+          demo << skin::DemoText(genericPlan.Geometry);
+          if (!demo) throw std::runtime_error("cannot write " + gameDir + "/MorvadineDemo.dat");
         }
         if (!imagesDir.empty()) {
           for (const skin::Pack* p : {&generic, &square}) {
