@@ -11,10 +11,25 @@ struct TLockPair {
   ddraw::IDirectDrawSurface7* Src = nullptr;
   ddraw::IDirectDrawSurface7* Dst = nullptr;
   ddraw::DDSURFACEDESC2 SrcDesc, DstDesc;
+  ddraw::DDPIXELFORMAT Format;  // the source's
   bool SrcLocked = false, DstLocked = false;
   ~TLockPair() {
     if (DstLocked) Dst->Unlock(nullptr);
     if (SrcLocked) Src->Unlock(nullptr);
+  }
+  // Locks the source, then the destination; false when either fails or their depths differ.
+  // A surface drawn onto itself cannot be locked twice, and a destination of another depth
+  // than the source's would be read with the wrong pixel size: both draw nothing.
+  bool Lock(ddraw::IDirectDrawSurface7* Source, ddraw::IDirectDrawSurface7* Dest) {
+    Source->GetPixelFormat(&Format);
+    Src = Source;
+    if (ddraw::Failed(Src->Lock(nullptr, &SrcDesc, ddraw::DDLOCK_WAIT, nullptr))) return false;
+    SrcLocked = true;
+    if (!Dest) return false;
+    Dst = Dest;
+    if (ddraw::Failed(Dst->Lock(nullptr, &DstDesc, ddraw::DDLOCK_WAIT, nullptr))) return false;
+    DstLocked = true;
+    return DstDesc.ddpfPixelFormat.dwRGBBitCount == Format.dwRGBBitCount;
   }
 };
 
@@ -43,20 +58,9 @@ void TSurfEngine::DrawAlpha(const std::string& Source, const std::string& Dest, 
   }
   const TSurface& Src = Surfaces[s];
   if (!Src.Surface || Src.AlphaPitch <= 0) return;
-  ddraw::DDPIXELFORMAT Format;
-  Src.Surface->GetPixelFormat(&Format);
-  TLockPair L;
-  L.Src = Src.Surface.get();
-  if (ddraw::Failed(L.Src->Lock(nullptr, &L.SrcDesc, ddraw::DDLOCK_WAIT, nullptr))) return;
-  L.SrcLocked = true;
   const int32_t d = IndexOfSurface(Dest);
-  if (d < 0 || !Surfaces[d].Surface) return;
-  L.Dst = Surfaces[d].Surface.get();
-  // A surface drawn onto itself cannot be locked twice: nothing is drawn.
-  if (ddraw::Failed(L.Dst->Lock(nullptr, &L.DstDesc, ddraw::DDLOCK_WAIT, nullptr))) return;
-  L.DstLocked = true;
-  // Surfaces of another depth than the source's would be read with the wrong pixel size.
-  if (L.DstDesc.ddpfPixelFormat.dwRGBBitCount != Format.dwRGBBitCount) return;
+  TLockPair L;
+  if (!L.Lock(Src.Surface.get(), d < 0 ? nullptr : Surfaces[d].Surface.get())) return;
 
   const int64_t W = L.SrcDesc.dwWidth, H = L.SrcDesc.dwHeight;
   const TRect R = SrcRect ? *SrcRect : TRect{0, 0, int32_t(W - 1), int32_t(H - 1)};
@@ -67,7 +71,7 @@ void TSurfEngine::DrawAlpha(const std::string& Source, const std::string& Dest, 
   if (!ClipBlock(R.Left, R.Top, R.Right, R.Bottom, X, Y, SW, SH, L.DstDesc.dwWidth, L.DstDesc.dwHeight, C0, R0,
                  C1, R1))
     return;
-  const int32_t Bytes = Format.dwRGBBitCount / 8;
+  const int32_t Bytes = L.Format.dwRGBBitCount / 8;
   blit::TBlend B;
   B.Src = static_cast<const uint8_t*>(L.SrcDesc.lpSurface) + R0 * L.SrcDesc.lPitch + C0 * Bytes;
   B.SrcPitch = L.SrcDesc.lPitch;
@@ -78,10 +82,10 @@ void TSurfEngine::DrawAlpha(const std::string& Source, const std::string& Dest, 
   B.DstPitch = L.DstDesc.lPitch;
   B.Width = int32_t(C1 - C0 + 1);
   B.Height = int32_t(R1 - R0 + 1);
-  B.Bpp = Format.dwRGBBitCount;
-  B.MaskR = Format.dwRBitMask;
-  B.MaskG = Format.dwGBitMask;
-  B.MaskB = Format.dwBBitMask;
+  B.Bpp = L.Format.dwRGBBitCount;
+  B.MaskR = L.Format.dwRBitMask;
+  B.MaskG = L.Format.dwGBitMask;
+  B.MaskB = L.Format.dwBBitMask;
   B.Opacity = Opacity;
   B.Tint = TintColor;
   B.Amount = TintAmount;
@@ -123,18 +127,9 @@ void TSurfEngine::DrawText(const std::string& Text, const std::string& FontName,
   const int32_t s = IndexOfSurface(FontName);
   if (s < 0 || Surfaces[s].AlphaPitch == -1 || Surfaces[s].AlphaPitch <= 0 || !Surfaces[s].Surface) return;
   const TSurface& Strip = Surfaces[s];
-  ddraw::DDPIXELFORMAT Format;
-  Strip.Surface->GetPixelFormat(&Format);
-  TLockPair L;
-  L.Src = Strip.Surface.get();
-  if (ddraw::Failed(L.Src->Lock(nullptr, &L.SrcDesc, ddraw::DDLOCK_WAIT, nullptr))) return;
-  L.SrcLocked = true;
   const int32_t d = IndexOfSurface(Dest);
-  if (d < 0 || !Surfaces[d].Surface) return;
-  L.Dst = Surfaces[d].Surface.get();
-  if (ddraw::Failed(L.Dst->Lock(nullptr, &L.DstDesc, ddraw::DDLOCK_WAIT, nullptr))) return;
-  L.DstLocked = true;
-  if (L.DstDesc.ddpfPixelFormat.dwRGBBitCount != Format.dwRGBBitCount) return;
+  TLockPair L;
+  if (!L.Lock(Strip.Surface.get(), d < 0 ? nullptr : Surfaces[d].Surface.get())) return;
   // A glyph surface that no font names draws nothing.
   const TSurfFont* F = FindFont(Fonts, FontName);
   if (!F) return;
@@ -142,15 +137,15 @@ void TSurfEngine::DrawText(const std::string& Text, const std::string& FontName,
   const int64_t DW = L.DstDesc.dwWidth, DH = L.DstDesc.dwHeight;
   const int64_t SW = std::min<int64_t>(L.SrcDesc.dwWidth, Strip.AlphaPitch);
   const int64_t SH = std::min<int64_t>(L.SrcDesc.dwHeight, int64_t(Strip.Alpha.size()) / Strip.AlphaPitch);
-  const int32_t Bytes = Format.dwRGBBitCount / 8;
+  const int32_t Bytes = L.Format.dwRGBBitCount / 8;
   blit::TBlend B;
   B.SrcPitch = L.SrcDesc.lPitch;
   B.AlphaPitch = Strip.AlphaPitch;
   B.DstPitch = L.DstDesc.lPitch;
-  B.Bpp = Format.dwRGBBitCount;
-  B.MaskR = Format.dwRBitMask;
-  B.MaskG = Format.dwGBitMask;
-  B.MaskB = Format.dwBBitMask;
+  B.Bpp = L.Format.dwRGBBitCount;
+  B.MaskR = L.Format.dwRBitMask;
+  B.MaskG = L.Format.dwGBitMask;
+  B.MaskB = L.Format.dwBBitMask;
   B.Opacity = Opacity;
   B.Tint = TintColor;
   B.Amount = TintAmount;
