@@ -169,8 +169,12 @@ void RunRows(const TBlend& B, TRow Row, TRow16 Row16) {
 
 } // namespace
 
-void Row32Scalar(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op, bool Copy) {
-  for (int32_t c = 0; c < N; ++c, S += 4, D += 4) {
+namespace {
+
+// One row of B, G, R pixels Bytes apart; the fourth byte of 32-bit pixels is kept.
+template <int Bytes>
+void RowScalar(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op, bool Copy) {
+  for (int32_t c = 0; c < N; ++c, S += Bytes, D += Bytes) {
     const int a = A[c];
     if (a == 0) continue;
     if (a == 255 && Copy) {
@@ -182,17 +186,14 @@ void Row32Scalar(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint
   }
 }
 
+} // namespace
+
+void Row32Scalar(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op, bool Copy) {
+  RowScalar<4>(S, A, D, N, Op, Copy);
+}
+
 void Row24Scalar(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op, bool Copy) {
-  for (int32_t c = 0; c < N; ++c, S += 3, D += 3) {
-    const int a = A[c];
-    if (a == 0) continue;
-    if (a == 255 && Copy) {
-      D[0] = S[0], D[1] = S[1], D[2] = S[2];
-      continue;
-    }
-    const int C = (a * Op) >> 8;
-    for (int i = 0; i < 3; ++i) D[i] = static_cast<uint8_t>((C * S[i] + (255 - C) * D[i]) >> 8);
-  }
+  RowScalar<3>(S, A, D, N, Op, Copy);
 }
 
 void Row16Scalar(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op, bool Copy, bool KeepAtC0) {
