@@ -16,6 +16,7 @@
 ddraw::PDirectDraw DDraw;
 ddraw::PSurface PrimarySurface;
 TRect ClientScreenRect;
+bool DisplayFailed;
 
 namespace {
 /* The primary surface refers to its clipper without owning it, so the program keeps the
@@ -28,6 +29,7 @@ void ResetDisplay() {
   PrimarySurface.reset();
   Clipper.reset();
   ClientScreenRect = {};
+  DisplayFailed = false;
 }
 
 bool InitDirectDraw(ddraw::HWND Handle, int32_t Width, int32_t Height, int32_t Bits) {
@@ -61,6 +63,7 @@ bool InitDirectDraw(ddraw::HWND Handle, int32_t Width, int32_t Height, int32_t B
 bool SetUpDisplay() {
   if (InitDirectDraw(Form1->Handle(), FrameWidth, FrameHeight, BitsPerPixel)) return true;
   if (InitDirectDraw(Form1->Handle(), FrameWidth, FrameHeight, 16)) return true;
+  DisplayFailed = true;
   ShowErrorBox("DerectX error! Please install at least DirectX 7.0 or better.");
   TerminateProgram();
   return false;

@@ -10,6 +10,7 @@
 extern ddraw::PDirectDraw DDraw;
 extern ddraw::PSurface PrimarySurface;
 extern TRect ClientScreenRect;  // the window's client area on the screen
+extern bool DisplayFailed;      // no display could be set up: the program ends with status 1
 
 void ResetDisplay();
 

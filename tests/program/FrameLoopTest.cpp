@@ -10,6 +10,7 @@
 #include "game/Startup.h"
 #include "game/State.h"
 #include "game/WindowStack.h"
+#include "platform/win/Win.h"
 
 namespace {
 
@@ -50,6 +51,65 @@ TEST_F(FrameLoop, EffectsTickOnEveryPassButInTheFirstTenMillisecondsAfterTheSeco
   SetClock(0x10);
   Pass();
   EXPECT_EQ(Engine.Effects[F].Wait, 4);
+}
+
+// The loop as the program runs it: each step handles a message or the next pass, waiting
+// for input on the test clock until that pass is due.
+class PacedLoop : public FrameLoop {
+protected:
+  // Steps the loop until the clock reaches Ms; gives the passes run meanwhile.
+  uint64_t RunUntil(uint32_t Ms) {
+    const uint64_t Before = app::IdlePassesRun;
+    while (static_cast<int32_t>(win::GetTickCount() - Ms) < 0) App->HandleMessage();
+    return app::IdlePassesRun - Before;
+  }
+  int32_t Ticks(int32_t Effect, int32_t From) const { return From - Engine.Effects[Effect].Wait; }
+};
+
+TEST_F(PacedLoop, SixtyPassesASecondWithOneEffectTickEach) {
+  Start();
+  RunUntil(1100);  // past the start's first second, whose first 10 ms bring no tick
+  const int32_t E = AddWaitingEffect(500);
+  const uint32_t From = win::GetTickCount();
+  EXPECT_EQ(RunUntil(From + 1000), 60u);
+  EXPECT_EQ(Ticks(E, 500), 60);
+  EXPECT_EQ(RunUntil(From + 3000), 120u);
+}
+
+TEST_F(PacedLoop, InputBetweenPassesIsHandledAtOnceAndBringsNoTick) {
+  Start();
+  RunUntil(1100);
+  const int32_t E = AddWaitingEffect(500);
+  App->HandleMessage();  // a pass, so that the next one is a full period away
+  const uint64_t Passes = app::IdlePassesRun;
+  const uint32_t PassAt = win::GetTickCount();
+  // The player moves the mouse 5 ms into the wait for the next pass.
+  Backend->OnWait = [&](uint32_t WaitMs) {
+    EXPECT_GE(WaitMs, 16u);
+    win::AdvanceTestClock(5);
+    Backend->MouseMove(123, 45);
+    Backend->OnWait = nullptr;
+  };
+  App->HandleMessage();
+  App->HandleMessage();
+  EXPECT_EQ(MousePos.X, 123);
+  EXPECT_EQ(win::GetTickCount(), PassAt + 5);
+  EXPECT_EQ(app::IdlePassesRun, Passes);
+  EXPECT_EQ(Ticks(E, 500), 1);
+  // The next pass keeps its time.
+  App->HandleMessage();
+  EXPECT_EQ(app::IdlePassesRun, Passes + 1);
+  EXPECT_LE(win::GetTickCount() - PassAt, 17u);
+  EXPECT_EQ(Ticks(E, 500), 2);
+}
+
+TEST_F(PacedLoop, DeactivationStopsPassesAndReactivationResumesThem) {
+  Start();
+  EXPECT_GT(RunUntil(1200), 0u);
+  Backend->Focus(false);
+  EXPECT_EQ(RunUntil(3000), 0u);
+  Backend->Focus(true);
+  EXPECT_NEAR(static_cast<double>(RunUntil(4000)), 60, 1);
 }
 
 TEST_F(FrameLoop, EffectsRunWithShowEffectsOff) {

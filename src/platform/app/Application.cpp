@@ -1,11 +1,15 @@
 // The application object: queue, filter, idle and activation.
 #include "platform/app/Application.h"
 
+#include <algorithm>
+
 #include "platform/app/Form.h"
+#include "platform/win/Win.h"
 
 namespace app {
 
 TApplication* Application = nullptr;
+uint64_t IdlePassesRun = 0;
 
 TApplication::TApplication(std::shared_ptr<IAppBackend> Backend) : Platform(std::move(Backend)) {
   Application = this;
@@ -51,7 +55,7 @@ void TApplication::Run() {
 }
 
 bool TApplication::ProcessMessage() {
-  if (Queue.empty()) Platform->PumpEvents(false);
+  if (Queue.empty()) Platform->PumpEvents(0);
   if (Queue.empty()) return false;
   TQueued Entry = Queue.front();
   Queue.pop_front();
@@ -67,6 +71,7 @@ void TApplication::ProcessMessages() {
 bool TApplication::Idle() {
   bool Done = true;
   if (!OnIdle) return Done;
+  ++IdlePassesRun;
   try {
     OnIdle(this, Done);
   } catch (const std::exception& E) {
@@ -75,9 +80,44 @@ bool TApplication::Idle() {
   return Done;
 }
 
+namespace {
+// The longest wait for input, so that a terminated application is noticed.
+constexpr uint32_t MaxWaitMs = 100;
+
+uint32_t PassDue(uint32_t Base, uint32_t Index) {
+  return Base + static_cast<uint32_t>(uint64_t(Index) * 1000 / TApplication::PassesPerSecond);
+}
+} // namespace
+
 void TApplication::HandleMessage() {
   if (ProcessMessage()) return;
-  if (Idle() && Queue.empty() && !IsTerminated) Platform->PumpEvents(true);
+  if (!OnIdle) {
+    PassScheduled = false;
+    if (!IsTerminated) Platform->PumpEvents(MaxWaitMs);
+    return;
+  }
+  /* Without a pace the loop would take a whole core and the effects, which count passes,
+     would run at the machine's speed. */
+  if (PassScheduled) {
+    for (;;) {
+      const int32_t Left = static_cast<int32_t>(PassDue(PassBase, PassIndex) - win::GetTickCount());
+      if (Left <= 0) break;
+      Platform->PumpEvents(std::min<uint32_t>(static_cast<uint32_t>(Left), MaxWaitMs));
+      if (!Queue.empty() || IsTerminated || !OnIdle) return;
+    }
+  }
+  const uint32_t Now = win::GetTickCount();
+  // A pass more than one period late starts the schedule anew rather than catching up.
+  if (!PassScheduled || static_cast<int32_t>(Now - PassDue(PassBase, PassIndex + 1)) >= 0) {
+    PassBase = Now;
+    PassIndex = 0;
+    PassScheduled = true;
+  }
+  if (++PassIndex == PassesPerSecond) {
+    PassBase += 1000;
+    PassIndex = 0;
+  }
+  if (Idle() && Queue.empty() && !IsTerminated) Platform->PumpEvents(MaxWaitMs);
 }
 
 void TApplication::Dispatch(TQueued& Entry) {

@@ -50,8 +50,11 @@ public:
   void ProcessMessages();
   // One call of the idle handler; gives its Done (true when no handler is installed).
   bool Idle();
-  // One step of Run: a waiting message, else an idle call (waiting for events when Done).
+  // One step of Run: a waiting message, else the next idle pass. Passes run at most
+  // PassesPerSecond times a second: until the next one is due the step waits for input,
+  // and input that arrives is handled first. After a Done pass it waits for input.
   void HandleMessage();
+  static constexpr uint32_t PassesPerSecond = 60;
 
   // Appends a message to the queue; it passes the message filter, then its window.
   void PostMessage(HWND Window, uint32_t Msg, uint64_t WParam, int64_t LParam);
@@ -94,7 +97,14 @@ private:
   std::deque<TQueued> Queue;
   bool IsTerminated = false;
   bool IsActive = false;
+  // Pass N of the schedule is due at PassBase + N / PassesPerSecond seconds.
+  bool PassScheduled = false;
+  uint32_t PassBase = 0, PassIndex = 0;
 };
+
+// Idle passes run by any application since the program started (read by tests and by the
+// frame-loop measurement).
+extern uint64_t IdlePassesRun;
 
 // The current application, null when none exists.
 extern TApplication* Application;

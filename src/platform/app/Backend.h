@@ -27,9 +27,9 @@ public:
   virtual ~IAppBackend() = default;
   // Called once by the application that uses the back end.
   virtual void Attach(TApplication* Owner) = 0;
-  // Moves waiting window-system events into the application's queue; with Wait, first
-  // blocks until at least one arrives (or briefly, where nothing can arrive).
-  virtual void PumpEvents(bool Wait) = 0;
+  // Moves waiting window-system events into the application's queue; with WaitMs above 0,
+  // first blocks until at least one arrives or WaitMs have passed.
+  virtual void PumpEvents(uint32_t WaitMs) = 0;
   // Modal error box: Title, Text, one OK button.
   virtual void ShowErrorBox(const std::string& Title, const std::string& Text) = 0;
   // The one main window: created hidden with the state given, then kept in step with it.

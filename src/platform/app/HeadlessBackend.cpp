@@ -4,6 +4,10 @@
 #include "platform/app/Application.h"
 #include "platform/app/Form.h"
 #include "platform/app/Latin1.h"
+#include "platform/win/Win.h"
+
+#include <chrono>
+#include <thread>
 
 namespace app {
 
@@ -18,6 +22,16 @@ void THeadlessBackend::Post(uint32_t Msg, uint64_t WParam, int64_t LParam, bool 
     App->EnqueueSent(M);
   else
     App->EnqueueInput(M);
+}
+
+void THeadlessBackend::PumpEvents(uint32_t WaitMs) {
+  if (WaitMs == 0) return;
+  if (OnWait)
+    OnWait(WaitMs);
+  else if (win::HasTestTickCount())
+    win::AdvanceTestClock(WaitMs);
+  else
+    std::this_thread::sleep_for(std::chrono::milliseconds(WaitMs));
 }
 
 void THeadlessBackend::ShowErrorBox(const std::string& Title, const std::string& Text) {

@@ -18,7 +18,9 @@ struct TMessageBoxRecord {
 class THeadlessBackend : public IAppBackend {
 public:
   void Attach(TApplication* Owner) override { App = Owner; }
-  void PumpEvents(bool) override {}
+  // Nothing arrives while it waits: the test clock, when set, moves on by the wait, else
+  // the wait is slept; OnWait, when set, takes the wait's place.
+  void PumpEvents(uint32_t WaitMs) override;
   void ShowErrorBox(const std::string& Title, const std::string& Text) override;
   void CreateWindow(const TWindowState& State) override;
   void DestroyWindow() override { WindowExists = false; }
@@ -50,6 +52,7 @@ public:
   std::vector<TMessageBoxRecord> MessageBoxes;
   // Called while an error box is open (the box is modal).
   std::function<void(const TMessageBoxRecord&)> OnErrorBox;
+  std::function<void(uint32_t WaitMs)> OnWait;
   int DragsBegun = 0;
   bool Dragging = false;
   TPoint Screen{1024, 768};

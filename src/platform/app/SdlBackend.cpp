@@ -2,6 +2,7 @@
 #include "platform/app/SdlBackend.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/app/Application.h"
 #include "platform/app/Form.h"
@@ -19,14 +20,56 @@ namespace app {
 
 std::shared_ptr<IAppBackend> CreateSdlAppBackend() { return std::make_shared<TSdlAppBackend>(); }
 
+namespace {
+
+bool EnvSet(const char* Name) {
+  const char* V = std::getenv(Name);
+  return V && *V;
+}
+
+/* Left to itself SDL falls back to an off-screen driver when the X server cannot be reached,
+   and the game then runs with no window at all. Only a driver that shows windows is taken,
+   unless SDL_VIDEODRIVER names one. A busy X server may refuse a first connection, so X11
+   is asked a few times before giving up. */
+void StartVideo() {
+  if (EnvSet("SDL_VIDEODRIVER")) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+      throw vcl::Exception(std::string("Cannot open a display: ") + SDL_GetError());
+    return;
+  }
+  if (!EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY"))
+    throw vcl::Exception("No display to open a window on: neither DISPLAY nor WAYLAND_DISPLAY is set");
+  struct TDriver {
+    const char* Name;
+    const char* Variable;
+    int Tries;
+  };
+  std::string Why;
+  for (const TDriver& D : {TDriver{"x11", "DISPLAY", 4}, TDriver{"wayland", "WAYLAND_DISPLAY", 1}}) {
+    if (!EnvSet(D.Variable)) continue;
+    for (int Try = 0; Try < D.Tries; ++Try) {
+      if (Try > 0) SDL_Delay(500);
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, D.Name);
+      if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return;
+      Why = SDL_GetError();
+    }
+  }
+  std::string Names;
+  if (EnvSet("DISPLAY")) Names = std::string("DISPLAY=") + std::getenv("DISPLAY");
+  if (EnvSet("WAYLAND_DISPLAY"))
+    Names += (Names.empty() ? "" : ", ") + std::string("WAYLAND_DISPLAY=") + std::getenv("WAYLAND_DISPLAY");
+  throw vcl::Exception("Cannot open the display (" + Names + "): " + Why);
+}
+
+} // namespace
+
 TSdlAppBackend::TSdlAppBackend() {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   // A click on a window in the background reaches the game, as the first press should.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // Video stays up for the life of the process: quitting it unloads the X11 libraries
   // and the bus connection while their allocations are still held.
-  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-    throw vcl::Exception(std::string("Cannot start video: ") + SDL_GetError());
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) StartVideo();
   SDL_DisableScreenSaver();
   SDL_StartTextInput();
 }
@@ -239,10 +282,9 @@ void TSdlAppBackend::Post(uint32_t Msg, uint64_t WParam, int64_t LParam, bool Se
     App->EnqueueInput(M);
 }
 
-void TSdlAppBackend::PumpEvents(bool Wait) {
+void TSdlAppBackend::PumpEvents(uint32_t WaitMs) {
   SDL_Event E;
-  // The wait is bounded so that a terminated application is noticed.
-  if (Wait && SDL_WaitEventTimeout(&E, 100)) Translate(E);
+  if (WaitMs > 0 && SDL_WaitEventTimeout(&E, static_cast<int>(WaitMs))) Translate(E);
   while (SDL_PollEvent(&E)) Translate(E);
 }
 

@@ -12,7 +12,7 @@ public:
   ~TSdlAppBackend() override;
 
   void Attach(TApplication* Owner) override { App = Owner; }
-  void PumpEvents(bool Wait) override;
+  void PumpEvents(uint32_t WaitMs) override;
   void ShowErrorBox(const std::string& Title, const std::string& Text) override;
   void CreateWindow(const TWindowState& State) override;
   void DestroyWindow() override;

@@ -73,4 +73,6 @@ void AdvanceTestClock(uint32_t Ms) {
 
 void UseRealClock() { Test = TestClock{}; }
 
+bool HasTestTickCount() { return Test.HasTicks; }
+
 } // namespace win

@@ -48,6 +48,8 @@ void SetTestDate(double Date);
 void AdvanceTestClock(uint32_t Ms);
 // Back to the real clocks.
 void UseRealClock();
+// Whether the tick count is the test clock's.
+bool HasTestTickCount();
 
 // ---- Shell ----
 
