@@ -89,6 +89,7 @@ TEST_F(GameHarness, DisplayThatRefusesEveryDepthEndsWithTheFatalMessageAndSavesT
   EXPECT_EQ(Backend->MessageBoxes[0].Title, "Error");
   EXPECT_EQ(Backend->MessageBoxes[0].Text, "DerectX error! Please install at least DirectX 7.0 or better.");
   EXPECT_TRUE(App->Terminated());
+  EXPECT_TRUE(DisplayFailed);  // the program's status is 1
   App->Run();  // the loop ends at once and destroys the main window
   EXPECT_EQ(Form1, nullptr);
   const std::string Cfg = TempDir::Read(Dir.File("options.cfg"));

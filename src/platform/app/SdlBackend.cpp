@@ -129,6 +129,7 @@ void TSdlAppBackend::ApplyWindow(const TWindowState& S) {
   }
   if (S.Visible != Last.Visible) {
     if (S.Visible) {
+      ++ScreenGeneration;
       SDL_ShowWindow(SdlWindow);
       SDL_RaiseWindow(SdlWindow);
     } else {
@@ -191,6 +192,7 @@ void TSdlAppBackend::CoverScreen() {
 
 void TSdlAppBackend::EnterFullScreen() {
   if (!SdlWindow || IsFullScreen) return;
+  ++ScreenGeneration;
   EndDrag();
   IsFullScreen = true;
   ApplyRegion({});
@@ -199,6 +201,7 @@ void TSdlAppBackend::EnterFullScreen() {
 
 bool TSdlAppBackend::SetFullScreenMode(int32_t Width, int32_t Height) {
   if (!SdlWindow || !IsFullScreen) return false;
+  ++ScreenGeneration;
   SDL_DisplayMode Mode{0, Width, Height, 0, nullptr};
   SDL_DisplayMode Closest;
   int Display = SDL_GetWindowDisplayIndex(SdlWindow);
@@ -218,6 +221,7 @@ bool TSdlAppBackend::SetFullScreenMode(int32_t Width, int32_t Height) {
 
 void TSdlAppBackend::LeaveFullScreen() {
   if (!SdlWindow || !IsFullScreen) return;
+  ++ScreenGeneration;
   if (RealMode) SDL_SetWindowFullscreen(SdlWindow, 0);
   RealMode = false;
   IsFullScreen = false;
@@ -301,6 +305,7 @@ void TSdlAppBackend::Translate(const SDL_Event& E) {
         case SDL_WINDOWEVENT_CLOSE: Post(WM_CLOSE, 0, 0, true); break;
         // Focus news that later events already overtook (a hide and show) is dropped.
         case SDL_WINDOWEVENT_FOCUS_GAINED:
+          ++ScreenGeneration;
           KeyMods = static_cast<uint16_t>(SDL_GetModState());
           if (SDL_GetKeyboardFocus() == SdlWindow) Post(WM_ACTIVATEAPP, 1, 0, true);
           break;
@@ -310,7 +315,13 @@ void TSdlAppBackend::Translate(const SDL_Event& E) {
         case SDL_WINDOWEVENT_MOVED:
           if (!IsFullScreen) Post(WM_MOVE, 0, MakeLParam(E.window.data1, E.window.data2), true);
           break;
-        case SDL_WINDOWEVENT_EXPOSED: Post(WM_PAINT, 0, 0, false); break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          ++ScreenGeneration;
+          Post(WM_PAINT, 0, 0, false);
+          break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED: ++ScreenGeneration; break;
         default: break;
       }
       break;

@@ -32,6 +32,9 @@ public:
   SDL_Renderer* Renderer = nullptr;
   // Counts renderers made, so that a presenter notices its textures went with an old one.
   uint32_t RendererGeneration = 0;
+  // Counts what may leave the window without its picture (expose, resize, show, focus,
+  // full screen on or off, a mode change), so that the next frame is shown whole.
+  uint32_t ScreenGeneration = 0;
 
 private:
   void Translate(const SDL_Event& E);

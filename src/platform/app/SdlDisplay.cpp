@@ -1,7 +1,9 @@
-// The SDL2 presenter: a streaming texture in the frame's own pixel format.
+// The SDL2 presenter: a streaming texture in the frame's own pixel format, updated straight
+// from the frame with the rows that changed; an unchanged frame is not shown again.
 #include "platform/app/SdlDisplay.h"
 
 #include "platform/app/SdlBackend.h"
+#include "platform/ddraw/ShownFrame.h"
 
 namespace app {
 
@@ -59,8 +61,8 @@ public:
       TexW = Width;
       TexH = Height;
       TexGeneration = Backend->RendererGeneration;
+      Shown.Invalidate();
     }
-    if (SDL_UpdateTexture(Texture, nullptr, Pixels, Pitch) != 0) return;
     SDL_Rect Dest{0, 0, Width, Height};
     if (!Backend->FullScreen()) {
       // Screen coordinates to the window's own.
@@ -68,6 +70,19 @@ public:
       SDL_GetWindowPosition(Backend->SdlWindow, &WX, &WY);
       Dest.x = DestX - WX;
       Dest.y = DestY - WY;
+    }
+    // An expose, a resize, an activation or a mode change shows the frame even when unchanged.
+    bool Whole = Backend->ScreenGeneration != SeenGeneration || Dest.x != LastDest.x || Dest.y != LastDest.y;
+    SeenGeneration = Backend->ScreenGeneration;
+    LastDest = Dest;
+    const ddraw::TShownFrame::TRows Rows = Shown.Update(Pixels, Width, Height, Pitch, BitsPerPixel);
+    if (Rows.Count == 0 && !Whole) return;
+    if (Rows.Count > 0) {
+      SDL_Rect Band{0, Rows.First, Width, Rows.Count};
+      if (SDL_UpdateTexture(Texture, &Band, Pixels + size_t(Rows.First) * Pitch, Pitch) != 0) {
+        Shown.Invalidate();
+        return;
+      }
     }
     SDL_SetRenderDrawColor(R, 0, 0, 0, 255);
     SDL_RenderClear(R);
@@ -99,6 +114,10 @@ private:
   uint32_t TexGeneration = 0;
   uint32_t TexFormat = 0;
   int32_t TexW = 0, TexH = 0;
+  // What the texture holds, and the window's state it was last shown in.
+  ddraw::TShownFrame Shown;
+  uint32_t SeenGeneration = 0;
+  SDL_Rect LastDest{0, 0, 0, 0};
 };
 
 } // namespace
