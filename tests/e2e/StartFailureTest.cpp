@@ -148,10 +148,10 @@ TEST_F(StartFailure, WithoutADisplayTheProgramSaysSoAndEndsWithStatus1) {
       {"no display at all", {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}},
        "neither DISPLAY nor WAYLAND_DISPLAY is set"},
       {"X11 asked for, no display", {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", "x11"}},
-       "Cannot open a display"},
+       "Cannot open the display (SDL_VIDEODRIVER=x11, DISPLAY not set, WAYLAND_DISPLAY not set)"},
       // No X server answers there: no invisible window instead.
       {"a display that does not answer", {{"DISPLAY", ":5999"}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}},
-       "Cannot open the display (DISPLAY=:5999)"},
+       "Cannot open the display (SDL_VIDEODRIVER not set, DISPLAY=:5999, WAYLAND_DISPLAY not set)"},
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.What);

@@ -27,26 +27,35 @@ bool EnvSet(const char* Name) {
   return V && *V;
 }
 
+// The settings that choose the display, for the message when none opens.
+std::string DisplaySettings() {
+  std::string S;
+  for (const char* V : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    if (!S.empty()) S += ", ";
+    S += EnvSet(V) ? std::string(V) + "=" + std::getenv(V) : std::string(V) + " not set";
+  }
+  return S;
+}
+
 /* Left to itself SDL falls back to an off-screen driver when the X server cannot be reached,
    and the game then runs with no window at all. Only a driver that shows windows is taken,
    unless SDL_VIDEODRIVER names one. A busy X server may refuse a first connection, so X11
    is asked a few times before giving up. */
 void StartVideo() {
+  std::string Why;
   if (EnvSet("SDL_VIDEODRIVER")) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-      throw vcl::Exception(std::string("Cannot open a display: ") + SDL_GetError());
-    return;
-  }
-  if (!EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY"))
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return;
+    Why = SDL_GetError();
+  } else if (!EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY")) {
     throw vcl::Exception("No display to open a window on: neither DISPLAY nor WAYLAND_DISPLAY is set");
+  }
   struct TDriver {
     const char* Name;
     const char* Variable;
     int Tries;
   };
-  std::string Why;
-  for (const TDriver& D : {TDriver{"x11", "DISPLAY", 4}, TDriver{"wayland", "WAYLAND_DISPLAY", 1}}) {
-    if (!EnvSet(D.Variable)) continue;
+  for (const TDriver& D : {TDriver{"x11", "DISPLAY", 5}, TDriver{"wayland", "WAYLAND_DISPLAY", 1}}) {
+    if (EnvSet("SDL_VIDEODRIVER") || !EnvSet(D.Variable)) continue;
     for (int Try = 0; Try < D.Tries; ++Try) {
       if (Try > 0) SDL_Delay(500);
       SDL_SetHint(SDL_HINT_VIDEODRIVER, D.Name);
@@ -54,11 +63,7 @@ void StartVideo() {
       Why = SDL_GetError();
     }
   }
-  std::string Names;
-  if (EnvSet("DISPLAY")) Names = std::string("DISPLAY=") + std::getenv("DISPLAY");
-  if (EnvSet("WAYLAND_DISPLAY"))
-    Names += (Names.empty() ? "" : ", ") + std::string("WAYLAND_DISPLAY=") + std::getenv("WAYLAND_DISPLAY");
-  throw vcl::Exception("Cannot open the display (" + Names + "): " + Why);
+  throw vcl::Exception("Cannot open the display (" + DisplaySettings() + "): " + Why);
 }
 
 } // namespace

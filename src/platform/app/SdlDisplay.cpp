@@ -72,7 +72,7 @@ public:
       Dest.y = DestY - WY;
     }
     // An expose, a resize, an activation or a mode change shows the frame even when unchanged.
-    bool Whole = Backend->ScreenGeneration != SeenGeneration || Dest.x != LastDest.x || Dest.y != LastDest.y;
+    const bool Whole = Backend->ScreenGeneration != SeenGeneration || Dest.x != LastDest.x || Dest.y != LastDest.y;
     SeenGeneration = Backend->ScreenGeneration;
     LastDest = Dest;
     const ddraw::TShownFrame::TRows Rows = Shown.Update(Pixels, Width, Height, Pitch, BitsPerPixel);
