@@ -57,10 +57,19 @@ TEST_F(FrameLoop, EffectsTickOnEveryPassButInTheFirstTenMillisecondsAfterTheSeco
 // for input on the test clock until that pass is due.
 class PacedLoop : public FrameLoop {
 protected:
-  // Steps the loop until the clock reaches Ms; gives the passes run meanwhile.
+  // Steps the loop until the clock reaches Ms; gives the passes run meanwhile. A loop that
+  // never waits leaves the clock standing: the steps are bounded.
   uint64_t RunUntil(uint32_t Ms) {
     const uint64_t Before = app::IdlePassesRun;
-    while (static_cast<int32_t>(win::GetTickCount() - Ms) < 0) App->HandleMessage();
+    for (int Steps = 0; static_cast<int32_t>(win::GetTickCount() - Ms) < 0; ++Steps) {
+      if (Steps == 100000) {
+        ADD_FAILURE() << "the clock stands at " << win::GetTickCount();
+        break;
+      }
+      App->HandleMessage();
+    }
+    // An error box waits too, which would hide a loop that does not.
+    EXPECT_TRUE(Backend->MessageBoxes.empty());
     return app::IdlePassesRun - Before;
   }
   int32_t Ticks(int32_t Effect, int32_t From) const { return From - Engine.Effects[Effect].Wait; }
