@@ -21,7 +21,6 @@
 #include "game/Skin.h"
 #include "game/State.h"
 #include "support/FileFolder.h"
-#include "Xvfb.h"
 
 extern char** environ;
 namespace fs = std::filesystem;
@@ -61,6 +60,35 @@ void Stop(pid_t Pid) {
   }
   kill(Pid, SIGKILL);
   waitpid(Pid, nullptr, 0);
+}
+
+// Xvfb on a display number it picks itself.
+pid_t StartXvfb(std::string& Display) {
+  int Pipe[2];
+  if (pipe(Pipe) != 0) return -1;
+  pid_t Pid = fork();
+  if (Pid == 0) {
+    close(Pipe[0]);
+    int Null = open("/dev/null", O_WRONLY);
+    dup2(Null, 1);
+    dup2(Null, 2);
+    std::string Fd = std::to_string(Pipe[1]);
+    execlp("Xvfb", "Xvfb", "-displayfd", Fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+           static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(Pipe[1]);
+  std::string Number;
+  pollfd P{Pipe[0], POLLIN, 0};
+  char C;
+  while (poll(&P, 1, 20000) > 0 && read(Pipe[0], &C, 1) == 1 && C != '\n') Number += C;
+  close(Pipe[0]);
+  if (Number.empty()) {
+    Stop(Pid);
+    return -1;
+  }
+  Display = ":" + Number;
+  return Pid;
 }
 
 // User and system time of every thread of the process, in seconds.
@@ -192,13 +220,13 @@ int main(int Argc, char** Argv) {
   fs::remove(Dir / "game" / "options.cfg");
   fs::remove(Dir / "game" / "HighScore.dat");
   const fs::path Program = Dir / "game" / "morvadine", Log = Dir / "probe.log";
-  TXvfb Xvfb;
-  std::string Why;
-  if (!Xvfb.Start(Why, 1024, 768)) {
-    std::fprintf(stderr, "%s\n", Why.c_str());
+  std::string Display;
+  pid_t Xvfb = StartXvfb(Display);
+  if (Xvfb <= 0) {
+    std::fprintf(stderr, "Xvfb did not start\n");
     return 1;
   }
-  setenv("DISPLAY", Xvfb.Display.c_str(), 1);
+  setenv("DISPLAY", Display.c_str(), 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   setenv("HOME", Dir.c_str(), 1);
   setenv("XDG_CONFIG_HOME", (Dir / "config").c_str(), 1);
@@ -220,7 +248,7 @@ int main(int Argc, char** Argv) {
   if (FirstFrame < 0) {
     std::fprintf(stderr, "the game showed no frame within 30 s\n");
     Stop(Game);
-    Xvfb.Stop();
+    Stop(Xvfb);
     return 1;
   }
   TPassCounter Counter;
@@ -271,7 +299,7 @@ int main(int Argc, char** Argv) {
   const TPhase Demo = Measure(Game, Program, Counter, Log, Seconds);
   const bool Alive = waitpid(Game, nullptr, WNOHANG) == 0;
   Stop(Game);
-  Xvfb.Stop();
+  Stop(Xvfb);
   std::error_code Ec;
   fs::remove_all(Dir, Ec);
 
