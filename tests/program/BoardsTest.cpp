@@ -145,6 +145,43 @@ TEST_F(Boards, ListWithoutPacksEmptiesTheCaptionAndAMissingFolderChangesNothing)
   EXPECT_EQ(BoardFiles, std::vector<std::string>{"kept"});
 }
 
+// The change-board window opened by its button: the name field, the selection and the preview all
+// name the board in use, and the list (one line shown) is scrolled to its line from either side.
+TEST_F(Boards, ChangeWindowShowsTheBoardInUseInFieldSelectionAndPreviewScrolledIntoView) {
+  const struct {
+    std::string InUse;
+    int32_t TopBefore;
+    int32_t Selected, TopAfter;
+    std::string Name;
+  } Cases[] = {{"generic.brd", 0, 5, 5, "Generic"}, {"a.brd", 4, 0, 0, "Alpha"}, {"c.brd", 2, 2, 2, "Gamma"}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.InUse);
+    TearDown();
+    SetUp();
+    std::vector<std::pair<std::string, TPackSpec>> Packs;
+    const char* Names[] = {"Alpha", "Beta", "Gamma", "Delta", "Epsilon"};
+    for (int I = 0; I < 5; ++I) Packs.push_back({std::string(1, static_cast<char>('a' + I)) + ".brd", {Names[I], "pv.png", 10 + I}});
+    Packs.push_back({"generic.brd", {"Generic", "pv.png", 20}});
+    StartWith(Packs, "[Options]\r\nBoard=" + C.InUse + "\r\n");
+    ASSERT_EQ(Board, C.InUse);
+    Interface.Lists[Engine.IndexOfList(Interface, "ChangeBoardList")].TopIndex = C.TopBefore;
+    TGButton Open;
+    Open.Name = "GameOptionsWindow_ChangeSkin";
+    Open.Window = MainLayer;
+    Open.State = StateNormal;
+    Open.CursorPos = NotEditing;
+    Open.RadioGroup = NoRadioGroup;
+    Open.Rect = {ShiftInWindowMode.X, ShiftInWindowMode.Y, ShiftInWindowMode.X + 10, ShiftInWindowMode.Y + 10};
+    Interface.Buttons.push_back(Open);
+    Click(app::TMouseButton::mbLeft, {5, 5});
+    ASSERT_EQ(Interface.Windows.at(Interface.CurrentWindow).Name, "ChangeSkinWindow");
+    EXPECT_EQ(BoardList().SelectedIndex, C.Selected);
+    EXPECT_EQ(BoardList().TopIndex, C.TopAfter);
+    EXPECT_EQ(Element("BoardNameField").Caption, C.Name);
+    EXPECT_EQ(Element("BoardPreview").Images[0], "preview" + std::to_string(C.Selected + 1));
+  }
+}
+
 TEST_F(Boards, SelectionSetsTheFirstThreePreviewImagesOnly) {
   StartTwo();
   Interface.Buttons[Engine.IndexOfButton(Interface, "BoardPreview")].Images = {"a", "b", "c", "d", "e"};
