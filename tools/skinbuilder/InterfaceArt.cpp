@@ -186,8 +186,30 @@ Image ScrollButton(bool Up) {
   return img;
 }
 
+// Laid over the open tab by its own page: a bright rim and underline, clear in the middle so
+// that the tab's caption shows through.
+Image TabMark(int W, int H) {
+  Image img(W, H);
+  cairo_t* c = img.Cr();
+  auto face = [&](cairo_t* s) { RoundedRect(s, 1.5, 1.5, W - 3, H - 3, 8); };
+  Halo(img, GoldLight, 3, 0.6, face);
+  face(c);
+  SetColor(c, White, 0.12);
+  cairo_fill(c);
+  face(c);
+  SetColor(c, GoldLight, 1);
+  cairo_set_line_width(c, 2);
+  cairo_stroke(c);
+  cairo_rectangle(c, 10, H - 5, W - 20, 2);
+  SetColor(c, GoldLight, 1);
+  cairo_fill(c);
+  return img;
+}
+
+constexpr int TrackMarkHeight = 12;
+
 Image TrackMark() {
-  Image img(18, 12);
+  Image img(18, TrackMarkHeight);
   cairo_t* c = img.Cr();
   RoundedRect(c, 5, 1, 8, 10, 4);
   Radial(c, 9, 6, 0, 6, GoldLight, 1, Gold, 0.8);
@@ -249,8 +271,15 @@ const std::map<std::string, Art>& Table() {
     t["EditCursor"] = [] { return EditCursor(); };
     t["ListBack"] = [] { return Recess(220, 145, 8, false); };
     t["ListUp"] = [] { return ScrollButton(true); };
-    t["ListDown"] = [] { return ScrollButton(false); };
+    // The scroll mark's range ends at the down button's top plus the mark's height (the game knows
+    // no mark height when it reads the script): the mark lands in the clear rows above the arrow.
+    t["ListDown"] = [] {
+      Image img(18, 18 + TrackMarkHeight);
+      img.Paint(ScrollButton(false), 0, TrackMarkHeight);
+      return img;
+    };
     t["ListTrack"] = [] { return TrackMark(); };
+    t["TabMark"] = [] { return TabMark(100, 28); };
     t["ListCursor"] = [] { return ListCursor(196, 20); };
     t["PreviewFrame"] = [] { return Recess(168, 128, 4, true); };
     return t;
