@@ -10,6 +10,7 @@
 #include "skinbuilder/Checks.h"
 #include "skinbuilder/ContactSheet.h"
 #include "skinbuilder/DemoScript.h"
+#include "skinbuilder/HelpPage.h"
 #include "skinbuilder/InterfaceChecks.h"
 #include "skinbuilder/LanguageFiles.h"
 #include "skinbuilder/Packs.h"
@@ -61,13 +62,14 @@ int main(int argc, char** argv) {
         std::cerr << "skinbuilder: " << problems.size() << " problem(s); no pack written\n";
         result = 1;
       } else {
-        // The program folder: the packs go to boards/, the language files to lng/,
-        // the demonstration beside the program.
+        // The program folder: the packs go to boards/, the language files to lng/, the
+        // demonstration, the help page and the maker's link beside the program.
         if (!gameDir.empty()) {
           std::filesystem::create_directories(gameDir + "/boards");
           for (const skin::Pack* p : {&generic, &square})
             packwriter::WritePack(gameDir + "/boards/" + p->FileName, p->Entries);
           skin::WriteLanguageFiles(languages, gameDir);
+          skin::WriteHelpPage(skinDir, gameDir);
           std::ofstream demo(gameDir + "/MorvadineDemo.dat", std::ios::binary | std::ios::trunc);
           demo << skin::DemoText(genericPlan.Geometry);
           if (!demo) throw std::runtime_error("cannot write " + gameDir + "/MorvadineDemo.dat");
