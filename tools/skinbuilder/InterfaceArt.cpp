@@ -187,21 +187,15 @@ Image ScrollButton(bool Up) {
 }
 
 // Laid over the open tab by its own page: a bright rim and underline, clear in the middle so
-// that the tab's caption shows through.
+// that the tab's white caption shows through on the tab's own dark face.
 Image TabMark(int W, int H) {
   Image img(W, H);
   cairo_t* c = img.Cr();
-  auto face = [&](cairo_t* s) { RoundedRect(s, 1.5, 1.5, W - 3, H - 3, 8); };
-  Halo(img, GoldLight, 3, 0.6, face);
-  face(c);
-  SetColor(c, White, 0.12);
-  cairo_fill(c);
-  face(c);
+  RoundedRect(c, 1.5, 1.5, W - 3, H - 3, 8);
   SetColor(c, GoldLight, 1);
   cairo_set_line_width(c, 2);
   cairo_stroke(c);
-  cairo_rectangle(c, 10, H - 5, W - 20, 2);
-  SetColor(c, GoldLight, 1);
+  cairo_rectangle(c, 12, H - 6, W - 24, 2);
   cairo_fill(c);
   return img;
 }
@@ -249,9 +243,9 @@ const std::map<std::string, Art>& Table() {
     const struct {
       const char* Name;
       int W, H;
-    } windows[] = {{"WndGameMenu", 260, 330},  {"WndHelp", 480, 420},     {"WndOptions", 500, 430},
+    } windows[] = {{"WndGameMenu", 260, 330},  {"WndHelp", 480, 420},     {"WndOptions", 540, 430},
                    {"WndChangeSkin", 440, 290}, {"WndLanguage", 300, 264}, {"WndHighScore", 460, 500},
-                   {"WndClearSure", 320, 156},  {"WndGameOver", 320, 162}, {"WndEnterName", 340, 192}};
+                   {"WndClearSure", 320, 156},  {"WndGameOver", 320, 162}, {"WndEnterName", 380, 192}};
     for (const auto& w : windows) t[w.Name] = [w] { return WindowBody(w.W, w.H); };
     const struct {
       const char* Prefix;

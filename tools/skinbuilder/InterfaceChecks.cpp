@@ -10,7 +10,8 @@ namespace skin {
 
 namespace {
 
-constexpr int Pad = 4;  // a caption keeps this far from the edges it must stay inside
+constexpr int Pad = 4;        // a caption keeps this far from its element's edges
+constexpr int WindowRim = 12;  // and this far from its window's, inside the window's frame
 
 enum Kind { KButton, KCheck, KRadio, KEdit, KText, KTab };
 
@@ -333,7 +334,8 @@ Problems CheckInterface(const Pack& P, const Pack& Generic, const std::vector<La
           fail(where(e) + ": the caption \"" + e.Caption + "\" is " + std::to_string(W) + " pixels wide, more than its " +
                std::to_string(e.R - e.L) + "-pixel element leaves (" + std::to_string(Pad) + " on either side)");
       }
-      if (covers.L < area.L + Pad || covers.R > area.R - Pad || covers.T < area.T || covers.B > area.B)
+      const int rim = e.Window >= 0 ? WindowRim : Pad;
+      if (covers.L < area.L + rim || covers.R > area.R - rim || covers.T < area.T + rim || covers.B > area.B - rim)
         fail(where(e) + ": reaches (" + std::to_string(covers.L) + ", " + std::to_string(covers.T) + ")-(" +
              std::to_string(covers.R) + ", " + std::to_string(covers.B) + "), outside its " +
              (e.Window >= 0 ? "window " + ui.Windows[e.Window].Name : std::string("part of the frame")));
