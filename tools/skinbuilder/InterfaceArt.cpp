@@ -186,8 +186,8 @@ Image ScrollButton(bool Up) {
   return img;
 }
 
-// Laid over the open tab by its own page: a bright rim and underline, clear in the middle so
-// that the tab's white caption shows through on the tab's own dark face.
+// Laid over the open tab by its own page: a bright rim, clear in the middle so that the tab's
+// white caption shows through on the tab's own dark face.
 Image TabMark(int W, int H) {
   Image img(W, H);
   cairo_t* c = img.Cr();
@@ -195,8 +195,6 @@ Image TabMark(int W, int H) {
   SetColor(c, GoldLight, 1);
   cairo_set_line_width(c, 2);
   cairo_stroke(c);
-  cairo_rectangle(c, 12, H - 6, W - 24, 2);
-  cairo_fill(c);
   return img;
 }
 

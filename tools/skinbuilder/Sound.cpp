@@ -11,7 +11,7 @@
 #include <map>
 
 #ifdef MORVA_HAVE_MODPLUG
-#include <libmodplug/modplug.h>
+#include "platform/bass/ModuleDecoding.h"
 #endif
 
 namespace skin {
@@ -330,16 +330,7 @@ double WavPeak(const std::string& Wav) {
 
 double ModulePeak(const std::string& Module) {
 #ifdef MORVA_HAVE_MODPLUG
-  // The settings of the game's audio layer, but once through instead of looping.
-  ModPlug_Settings settings;
-  ModPlug_GetSettings(&settings);
-  settings.mFlags = MODPLUG_ENABLE_OVERSAMPLING;
-  settings.mChannels = 2;
-  settings.mBits = 16;
-  settings.mFrequency = SampleRate;
-  settings.mResamplingMode = MODPLUG_RESAMPLE_LINEAR;
-  settings.mLoopCount = 0;
-  ModPlug_SetSettings(&settings);
+  bass::SetModuleDecoding(SampleRate, 0);  // as the game plays it, but once through
   ModPlugFile* file = ModPlug_Load(Module.data(), static_cast<int>(Module.size()));
   if (!file) return 0;
   std::vector<int16_t> buffer(4096);
