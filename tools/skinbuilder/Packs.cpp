@@ -2,8 +2,8 @@
 // made here under that entry name, so the hand-written card is the one list of what a pack holds.
 #include "skinbuilder/Packs.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -216,7 +216,7 @@ const std::string* ResolveText(const Pack& P, const Pack& Generic, const std::st
   return Generic.FindText(Entry);
 }
 
-// Below full scale, with room for the level steps of the mixer.
+// Below full scale, with a margin for the mixer's rounding of channel levels.
 constexpr double LoudestMomentLimit = 0.9;
 
 std::string Size(const Image& I) { return std::to_string(I.Width()) + " x " + std::to_string(I.Height()); }

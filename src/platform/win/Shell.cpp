@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/win/Win.h"
@@ -31,10 +32,13 @@ std::string Lower(std::string S) {
    read as one (another file, no URL line, a huge file) is opened as it is. */
 std::string ShortcutTarget(const std::string& Path) {
   if (Path.size() < 4 || Lower(Path.substr(Path.size() - 4)) != ".url") return Path;
+  std::error_code error;
+  const auto size = std::filesystem::file_size(Path, error);
+  if (error || size > 65536) return Path;
   std::ifstream in(Path, std::ios::binary);
   bool section = false;
   std::string line;
-  for (int n = 0; n < 1000 && std::getline(in, line); ++n) {
+  while (std::getline(in, line)) {
     while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
     if (!line.empty() && line[0] == '[') section = Lower(line) == "[internetshortcut]";
     else if (section && line.size() > 4 && Lower(line.substr(0, 4)) == "url=") return line.substr(4);
