@@ -27,7 +27,7 @@ xvfb=$!
 export DISPLAY=:$display SDL_AUDIODRIVER=dummy
 for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.05; done
 
-# The default board's layout is drawn shifted by its ShiftInWindowMode in window mode.
+# In window mode the layout is drawn shifted by the board's ShiftInWindowMode.
 shift_x=40
 shift_y=10
 wx=0
@@ -48,6 +48,19 @@ shot() {
   import -window root -crop ${ww}x${wh}+${wx}+${wy} +repage "$out/$lang-$1.png"
 }
 
+# The game's window and its place on the screen.
+find_window() {
+  local win=""
+  for _ in $(seq 100); do
+    win=$(xdotool search --onlyvisible --name '^Morvadine$' 2>/dev/null | tail -1 || true)
+    [ -n "$win" ] && break
+    sleep 0.1
+  done
+  [ -n "$win" ] || { echo "screens: the game's window did not appear" >&2; cat "$work/game.log" >&2; exit 1; }
+  eval "$(xdotool getwindowgeometry --shell "$win" | sed 's/^/W_/')"
+  wx=$W_X wy=$W_Y ww=$W_WIDTH wh=$W_HEIGHT
+}
+
 for lang in ${LANGUAGES:-enu deu fra}; do
   rm -rf "$work/game" "$work/config"
   cp -r "$game" "$work/game"
@@ -56,16 +69,9 @@ for lang in ${LANGUAGES:-enu deu fra}; do
   { printf '%s' "$lang"; head -c 21 /dev/zero; } > "$work/config/Software/Kelvarion/Morvadine/LangStr"
   XDG_CONFIG_HOME="$work/config" "$work/game/morvadine" >"$work/game.log" 2>&1 &
   app=$!
-  win=""
-  for _ in $(seq 100); do
-    win=$(xdotool search --name '^Morvadine$' 2>/dev/null | head -1 || true)
-    [ -n "$win" ] && break
-    sleep 0.1
-  done
-  [ -n "$win" ] || { echo "screens: the game's window did not appear" >&2; cat "$work/game.log" >&2; exit 1; }
+  shift_x=40 shift_y=10
   sleep 1.5
-  eval "$(xdotool getwindowgeometry --shell "$win" | sed 's/^/W_/')"
-  wx=$W_X wy=$W_Y ww=$W_WIDTH wh=$W_HEIGHT
+  find_window
 
   shot board
   click 703 81      # Menu
@@ -110,6 +116,19 @@ for lang in ${LANGUAGES:-enu deu fra}; do
   click 400 458     # New game
   click 703 161     # Scores
   shot high-scores-long-name
+  click 485 518     # Close
+
+  # The square board, and the change-board window opened while it is in use.
+  click 703 121     # Options
+  click 280 394     # Change board
+  click 260 241     # Squares
+  click 335 406     # Ok
+  sleep 1.5
+  find_window
+  shift_x=0 shift_y=0  # the square board shows the whole layout
+  click 703 121     # Options
+  click 280 394     # Change board
+  shot change-board-squares
 
   kill "$app"
   wait "$app" 2>/dev/null || true
