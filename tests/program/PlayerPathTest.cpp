@@ -235,12 +235,21 @@ TEST_F(PlayerPath, ChangeSkinShowsTheBoardInUseAndOkChangesToTheChosenLine) {
   ASSERT_GE(Li, 0);
   const TList& L = Interface.Lists[Li];
   ASSERT_EQ(L.Items, (std::vector<std::string>{"Hexagons", "Squares"}));
-  EXPECT_EQ(L.SelectedIndex, 0);
-  EXPECT_EQ(El(L.EditNameToChange).Caption, "Hexagons");
   // The line that shows the second board, a few pixels into it.
-  const int32_t J = 1 - L.TopIndex;
-  Click(TMouseButton::mbLeft, ClientPoint({L.Rect.Left + 5, L.Rect.Top + 5 + J * L.LineSpace + L.LineSpace / 2}, L.Window));
-  EXPECT_EQ(Interface.Lists[Li].SelectedIndex, 1);
+  auto ChooseSquares = [&] {
+    const int32_t J = 1 - L.TopIndex;
+    Click(TMouseButton::mbLeft,
+          ClientPoint({L.Rect.Left + 5, L.Rect.Top + 5 + J * L.LineSpace + L.LineSpace / 2}, L.Window));
+    EXPECT_EQ(L.SelectedIndex, 1);
+    EXPECT_EQ(El(L.EditNameToChange).Caption, "Squares");
+    EXPECT_EQ(El("BoardPreview").Images[0], "preview2");
+  };
+  // A choice left with Cancel is not shown again: the window opens on the board in use.
+  ChooseSquares();
+  ClickOn({"ChangeSkinWindow_Cancel", "GameOptionsWindow_ChangeSkin"});
+  EXPECT_EQ(L.SelectedIndex, 0);
+  EXPECT_EQ(El("BoardPreview").Images[0], "preview1");
+  ChooseSquares();
   ClickOn({"ChangeSkinWindow_Ok"});
   EXPECT_EQ(Board, "square.brd");
   EXPECT_EQ(OpenWindowName(), "");
