@@ -448,6 +448,18 @@ TEST_F(PlayerPath, CheckBoxesTakeTheHoverColourAndKeepTheirCheck) {
   EXPECT_EQ(El("Game").State, StateNormal);
 }
 
+TEST_F(PlayerPath, TheListLineUnderTheMouseHovers) {
+  StartDefault();
+  ClickOn({"Options", "GameOptionsWindow_ChangeSkin"});
+  const TList& L = Interface.Lists.at(Engine.IndexOfList(Interface, "ChangeBoardList"));
+  for (int32_t J : {1, 0}) {
+    MoveTo(ClientPoint({L.Rect.Left + 5, L.Rect.Top + 5 + J * L.LineSpace + L.LineSpace / 2}, L.Window));
+    EXPECT_EQ(L.HoverIndex, L.TopIndex + J);
+  }
+  MoveTo(ClientPoint({L.Rect.Left - 5, L.Rect.Top + 5 + L.LineSpace / 2}, L.Window));
+  EXPECT_EQ(L.HoverIndex, -1);
+}
+
 TEST_F(PlayerPath, NothingHoversWhileAPieceIsHeldAndCursorEffectsFollowTheMouse) {
   StartDefault();
   TakeAPiece();
