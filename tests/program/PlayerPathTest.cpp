@@ -4,13 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "GameHarness.h"
 #include "engine/SurfEngine.h"
-#include "game/Boards.h"
 #include "game/HighScores.h"
 #include "game/Languages.h"
 #include "game/MainForm.h"
@@ -97,7 +96,7 @@ protected:
     for (int32_t Y = A.Y; Y < A.Y + 80; ++Y)
       for (int32_t X = A.X - 40; X < A.X + 80; ++X) {
         const int32_t F = FishkaAtPoint(X, Y);
-        if (F >= 0 && F != HeldFishka && FragAtPoint({static_cast<int16_t>(Fishkas[F].X), static_cast<int16_t>(Fishkas[F].Y)}) == Cell)
+        if (F >= 0 && F != HeldFishka && FragAtPoint({Wrap16(Fishkas[F].X), Wrap16(Fishkas[F].Y)}) == Cell)
           return {X + BoardOrigin.X, Y + BoardOrigin.Y};
       }
     throw std::runtime_error("no piece on cell " + std::to_string(Cell));
