@@ -12,13 +12,11 @@
 #include "engine/SurfEngine.h"
 #include "game/HighScores.h"
 #include "game/Languages.h"
-#include "game/MainForm.h"
 #include "game/Options.h"
 #include "game/Startup.h"
 #include "game/State.h"
 #include "game/WindowStack.h"
 #include "platform/win/Win.h"
-#include "support/Random.h"
 
 namespace fs = std::filesystem;
 
@@ -46,10 +44,7 @@ protected:
     fs::copy(Game / "boards", Dir.Path / "boards", fs::copy_options::recursive);
     fs::copy(Game / "lng", Dir.Path / "lng", fs::copy_options::recursive);
     fs::copy_file(Game / "MorvadineDemo.dat", Dir.Path / "MorvadineDemo.dat");
-    App->CreateForm<TForm1>();
-    RandSeed = 4242;
-    Form1->Show();
-    App->ProcessMessages();
+    Launch();
     ASSERT_TRUE(GameStarted);
     Pass();
   }
