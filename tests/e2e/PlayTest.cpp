@@ -176,8 +176,9 @@ TEST_F(PlayUnderXvfb, APieceIsTakenAndPut) {
   ASSERT_GT(Before.W, 0) << "no screenshot";
 
   // Take: the pieces stand out from the free cells in one screenshot.
+  const std::vector<int32_t> Odd = OddCells(Before, Centres);
   int32_t From = -1;
-  for (int32_t C : OddCells(Before, Centres)) {
+  for (int32_t C : Odd) {
     ClickAt(Centres[C]);
     TPoint Probe{Centres[C].X + 60, Centres[C].Y + 60};
     MoveTo(Probe);
@@ -194,7 +195,6 @@ TEST_F(PlayUnderXvfb, APieceIsTakenAndPut) {
   /* Put: on a free cell (one that looked like most cells) nearest the middle of the board, where every
      port faces a cell, most likely a free one, so the put closes no link and the piece stays to be seen.
      The first should do; a few are tried. */
-  const std::vector<int32_t> Odd = OddCells(Before, Centres);
   TPoint Mid{};
   for (TPoint P : Centres) Mid.X += P.X, Mid.Y += P.Y;
   Mid.X /= static_cast<int32_t>(Centres.size()), Mid.Y /= static_cast<int32_t>(Centres.size());
