@@ -169,14 +169,17 @@ TEST_F(PlayUnderXvfb, APieceIsTakenAndPut) {
   ASSERT_GT(Game, 0);
   for (int I = 0; I < 100 && std::system("xdotool search --name Morvadine >/dev/null 2>&1") != 0; ++I)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  std::this_thread::sleep_for(std::chrono::milliseconds(800));
   const TPoint Away{Centres.back().X, Centres.back().Y};
   MoveTo({Away.X + 1, Away.Y + 1});
-  TShot Before = Shot();
+  // Take: the pieces stand out from the free cells in one screenshot, once the first frame shows.
+  TShot Before;
+  std::vector<int32_t> Odd;
+  for (int I = 0; I < 100 && Odd.empty(); ++I) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    Before = Shot();
+    Odd = OddCells(Before, Centres);
+  }
   ASSERT_GT(Before.W, 0) << "no screenshot";
-
-  // Take: the pieces stand out from the free cells in one screenshot.
-  const std::vector<int32_t> Odd = OddCells(Before, Centres);
   int32_t From = -1;
   for (int32_t C : Odd) {
     ClickAt(Centres[C]);
