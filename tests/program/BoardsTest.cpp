@@ -14,7 +14,6 @@
 #include "platform/vcl/Exception.h"
 #include "platform/win/Win.h"
 #include "support/FileFolder.h"
-#include "support/Random.h"
 
 namespace fs = std::filesystem;
 
@@ -88,10 +87,7 @@ protected:
   void StartWith(const std::vector<std::pair<std::string, TPackSpec>>& Packs, const std::string& Options = "") {
     WriteSkin(Options);
     for (const auto& [File, P] : Packs) Write(File, P);
-    App->CreateForm<TForm1>();
-    RandSeed = 4242;
-    Form1->Show();
-    App->ProcessMessages();
+    Launch();
     ASSERT_TRUE(GameStarted);
     Pass();
   }
@@ -368,10 +364,7 @@ TEST(BoardInfo, DefaultPacksNameTheirBoardsAndHoldTheirPreviews) {
 // The built default packs in the running game: listed with previews, and a change there and back.
 TEST_F(Boards, DefaultPacksChangeThereAndBack) {
   fs::copy(fs::path(MORVA_GAME_DIR) / "boards", BoardsDir(), fs::copy_options::recursive);
-  App->CreateForm<TForm1>();
-  RandSeed = 4242;
-  Form1->Show();
-  App->ProcessMessages();
+  Launch();
   ASSERT_TRUE(GameStarted);
   Pass();
   // The default interface may lack the list; one made here lets the listing run.
