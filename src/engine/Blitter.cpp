@@ -1,7 +1,9 @@
 // The blend rule at 16, 24 and 32 bits per pixel, its tint tables and the choice of kernel.
 #include "engine/Blitter.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "engine/BlitterRows.h"
 
@@ -254,11 +256,19 @@ bool BlendWith(TKernel K, const TBlend& B) {
 }
 
 TKernel BestKernel() {
+  // MORVA_BLITTER=sse2 or scalar holds the blender to a slower kernel, for measuring.
+  static const TKernel K = [] {
+    const char* Env = std::getenv("MORVA_BLITTER");
+    const std::string Want = Env ? Env : "";
 #if defined(__x86_64__) || defined(__i386__)
-  return HaveAvx2() ? TKernel::AVX2 : TKernel::SSE2;
+    if (Want == "scalar") return TKernel::Scalar;
+    if (Want == "sse2" || !HaveAvx2()) return TKernel::SSE2;
+    return TKernel::AVX2;
 #else
-  return TKernel::Scalar;
+    return TKernel::Scalar;
 #endif
+  }();
+  return K;
 }
 
 void Blend(const TBlend& B) {

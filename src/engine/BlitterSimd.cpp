@@ -84,44 +84,86 @@ void Row16Sse2(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_
   Row16Scalar(S + 2 * c, A + c, D + 2 * c, N - c, Op, Copy, KeepAtC0);
 }
 
-__attribute__((target("avx2"))) void Row32Avx2(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N,
-                                               uint8_t Op, bool Copy) {
-  const __m256i Zero = _mm256_setzero_si256();
-  const __m256i Opv = _mm256_set1_epi32(Op);
-  const __m256i V255 = _mm256_set1_epi16(255);
-  const __m256i A255 = _mm256_set1_epi32(255);
+/* The AVX2 32-bit blend multiplies bytes: with S and D moved to signed bytes (x - 128),
+   C x (S - 128) + (255 - C) x (D - 128) lies within a signed 16-bit lane, and adding
+   128 x 255 back gives C x S + (255 - C) x D. */
+namespace {
+
+// Blends 8 pixels; CU holds the (C, 255 - C) byte pairs of the 8 pixels and Alpha their
+// alpha bytes, in both halves, at the positions SpreadA picks.
+template <bool Copy>
+__attribute__((target("avx2"))) inline void Blend8Avx2(const uint8_t* S, uint8_t* D, __m256i CU, __m256i Alpha,
+                                                       __m256i SpreadA) {
+  const __m256i Flip = _mm256_set1_epi8(char(0x80));
+  const __m256i Bias = _mm256_set1_epi16(128 * 255);
+  // The pair of each channel as unpacklo (pixels 0, 1 and 4, 5) and unpackhi (2, 3 and 6, 7) lay them out.
+  const __m256i PairLo = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 2, 3, 2, 3, 2, 3, 2, 3,
+                                          8, 9, 8, 9, 8, 9, 8, 9, 10, 11, 10, 11, 10, 11, 10, 11);
+  const __m256i PairHi = _mm256_setr_epi8(4, 5, 4, 5, 4, 5, 4, 5, 6, 7, 6, 7, 6, 7, 6, 7,
+                                          12, 13, 12, 13, 12, 13, 12, 13, 14, 15, 14, 15, 14, 15, 14, 15);
+  const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S));
+  const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(D));
+  const __m256i sx = _mm256_xor_si256(s, Flip), dx = _mm256_xor_si256(d, Flip);
+  __m256i lo = _mm256_maddubs_epi16(_mm256_shuffle_epi8(CU, PairLo), _mm256_unpacklo_epi8(sx, dx));
+  __m256i hi = _mm256_maddubs_epi16(_mm256_shuffle_epi8(CU, PairHi), _mm256_unpackhi_epi8(sx, dx));
+  lo = _mm256_srli_epi16(_mm256_add_epi16(lo, Bias), 8);
+  hi = _mm256_srli_epi16(_mm256_add_epi16(hi, Bias), 8);
+  __m256i r = _mm256_packus_epi16(lo, hi);
+  // Each pixel's alpha in its three colour bytes and 0 in the fourth: alpha 255 copies the
+  // colour bytes, alpha 0 and the fourth byte keep the destination.
+  const __m256i A3 = _mm256_shuffle_epi8(Alpha, SpreadA);
+  if (Copy) r = _mm256_blendv_epi8(r, s, _mm256_cmpeq_epi8(A3, _mm256_set1_epi8(-1)));
+  r = _mm256_blendv_epi8(r, d, _mm256_cmpeq_epi8(A3, _mm256_setzero_si256()));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(D), r);
+}
+
+template <bool Copy, bool Op255>
+__attribute__((target("avx2"))) void Row32Avx2T(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N,
+                                                uint8_t Op) {
+  const __m128i Zero = _mm_setzero_si128();
+  const __m128i Ones = _mm_set1_epi8(-1);
+  const __m128i Opv = _mm_set1_epi16(int16_t(Op << 8));
   const __m256i Fourth = _mm256_set1_epi32(int32_t(0xFF000000u));
-  const __m256i CopyOn = Copy ? _mm256_set1_epi32(-1) : Zero;
-  // Spreads each pixel's C (low byte of its 32-bit lane) over the four 16-bit lanes of the
-  // pixel as unpacked by unpacklo (pixels 0, 1 of each half) and unpackhi (pixels 2, 3).
-  const __m256i SpreadLo = _mm256_setr_epi8(0, -1, 0, -1, 0, -1, 0, -1, 4, -1, 4, -1, 4, -1, 4, -1,
-                                            0, -1, 0, -1, 0, -1, 0, -1, 4, -1, 4, -1, 4, -1, 4, -1);
-  const __m256i SpreadHi = _mm256_setr_epi8(8, -1, 8, -1, 8, -1, 8, -1, 12, -1, 12, -1, 12, -1, 12, -1,
-                                            8, -1, 8, -1, 8, -1, 8, -1, 12, -1, 12, -1, 12, -1, 12, -1);
+  const __m256i SpreadA0 = _mm256_setr_epi8(0, 0, 0, -1, 1, 1, 1, -1, 2, 2, 2, -1, 3, 3, 3, -1,
+                                            4, 4, 4, -1, 5, 5, 5, -1, 6, 6, 6, -1, 7, 7, 7, -1);
+  const __m256i SpreadA1 = _mm256_add_epi8(SpreadA0, _mm256_andnot_si256(Fourth, _mm256_set1_epi8(8)));
   int32_t c = 0;
-  for (; c + 8 <= N; c += 8) {
-    uint64_t a8;
-    std::memcpy(&a8, A + c, 8);
-    if (a8 == 0) continue;
-    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S + 4 * c));
-    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(D + 4 * c));
-    const __m256i a32 = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(A + c)));
-    const __m256i C = _mm256_srli_epi32(_mm256_mullo_epi16(a32, Opv), 8);
-    const __m256i Clo = _mm256_shuffle_epi8(C, SpreadLo), Chi = _mm256_shuffle_epi8(C, SpreadHi);
-    const __m256i lo = _mm256_srli_epi16(
-        _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(s, Zero), Clo),
-                         _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, Zero), _mm256_sub_epi16(V255, Clo))), 8);
-    const __m256i hi = _mm256_srli_epi16(
-        _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(s, Zero), Chi),
-                         _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, Zero), _mm256_sub_epi16(V255, Chi))), 8);
-    __m256i r = _mm256_packus_epi16(lo, hi);
-    const __m256i Cp = _mm256_and_si256(_mm256_cmpeq_epi32(a32, A255), CopyOn);
-    const __m256i Keep = _mm256_or_si256(_mm256_cmpeq_epi32(a32, Zero), Fourth);
-    r = _mm256_blendv_epi8(r, s, Cp);
-    r = _mm256_blendv_epi8(r, d, Keep);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(D + 4 * c), r);
+  for (; c + 16 <= N; c += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(A + c));
+    if (_mm_testz_si128(a, a)) continue;  // a run of alpha 0
+    const uint8_t* s = S + 4 * c;
+    uint8_t* d = D + 4 * c;
+    _mm_prefetch(reinterpret_cast<const char*>(s + 1024), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(d + 1024), _MM_HINT_T0);
+    if (Copy && _mm_test_all_ones(a)) {  // a run of alpha 255: the colour bytes copied
+      for (int i = 0; i < 64; i += 32) {
+        const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_blendv_epi8(sv, dv, Fourth));
+      }
+      continue;
+    }
+    // C = (A x Op) >> 8; at opacity 255 that is A - 1 for every A above 0.
+    const __m128i Cb = Op255 ? _mm_subs_epu8(a, _mm_set1_epi8(1))
+                             : _mm_packus_epi16(_mm_mulhi_epu16(_mm_unpacklo_epi8(a, Zero), Opv),
+                                                _mm_mulhi_epu16(_mm_unpackhi_epi8(a, Zero), Opv));
+    const __m128i Ub = _mm_xor_si128(Cb, Ones);
+    const __m256i Alpha = _mm256_broadcastsi128_si256(a);
+    Blend8Avx2<Copy>(s, d, _mm256_broadcastsi128_si256(_mm_unpacklo_epi8(Cb, Ub)), Alpha, SpreadA0);
+    Blend8Avx2<Copy>(s + 32, d + 32, _mm256_broadcastsi128_si256(_mm_unpackhi_epi8(Cb, Ub)), Alpha, SpreadA1);
   }
-  Row32Scalar(S + 4 * c, A + c, D + 4 * c, N - c, Op, Copy);
+  Row32Sse2(S + 4 * c, A + c, D + 4 * c, N - c, Op, Copy);
+}
+
+} // namespace
+
+void Row32Avx2(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op, bool Copy) {
+  if (Copy)
+    Row32Avx2T<true, true>(S, A, D, N, Op);
+  else if (Op == 255)
+    Row32Avx2T<false, true>(S, A, D, N, Op);
+  else
+    Row32Avx2T<false, false>(S, A, D, N, Op);
 }
 
 __attribute__((target("avx2"))) void Row16Avx2(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N,
