@@ -199,6 +199,116 @@ __attribute__((target("avx2"))) void Row16Avx2(const uint8_t* S, const uint8_t* 
   Row16Sse2(S + 2 * c, A + c, D + 2 * c, N - c, Op, Copy, KeepAtC0);
 }
 
+/* Tints in 16-bit lanes. At 24 and 32 bits T + floor((S - T) x a / 256) is one signed
+   high multiply of (S - T) x 128 by 2a. At 16 bits each 5-6-5 field is tinted as a small
+   number: the red product is a multiple of 256 once in place, green's and blue's fit a lane. */
+
+void TintRow32Sse2(const TTint& T, const uint8_t* S, uint8_t* Out, int32_t N) {
+  if (T.Lut) {
+    TintRowScalar(T, 4, S, Out, N);
+    return;
+  }
+  const __m128i Zero = _mm_setzero_si128();
+  const __m128i Tv = _mm_setr_epi16(T.Byte[0], T.Byte[1], T.Byte[2], 0, T.Byte[0], T.Byte[1], T.Byte[2], 0);
+  const __m128i Av = _mm_set1_epi16(int16_t(2 * T.Amount));
+  int32_t c = 0;
+  for (; c + 4 <= N; c += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(S + 4 * c));
+    const __m128i lo = _mm_add_epi16(_mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(_mm_unpacklo_epi8(s, Zero), Tv), 7), Av), Tv);
+    const __m128i hi = _mm_add_epi16(_mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(_mm_unpackhi_epi8(s, Zero), Tv), 7), Av), Tv);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + 4 * c), _mm_packus_epi16(lo, hi));
+  }
+  TintRowScalar(T, 4, S + 4 * c, Out + 4 * c, N - c);
+}
+
+void TintRow16Sse2(const TTint& T, const uint8_t* S, uint8_t* Out, int32_t N) {
+  const __m128i A = _mm_set1_epi16(T.Amount), A8 = _mm_set1_epi16(int16_t(8 * T.Amount));
+  const __m128i FR = _mm_set1_epi16(int16_t(T.Field[0])), FG = _mm_set1_epi16(T.Field[1]), FB = _mm_set1_epi16(T.Field[2]);
+  const __m128i TR = _mm_set1_epi16(T.Field[0] >> 11), TG = _mm_set1_epi16(T.Field[1] >> 5);
+  const __m128i MR = _mm_set1_epi16(int16_t(0xF800)), MG = _mm_set1_epi16(0x07E0), MB = _mm_set1_epi16(0x1F);
+  const __m128i M6 = _mm_set1_epi16(63);
+  int32_t c = 0;
+  for (; c + 8 <= N; c += 8) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(S + 2 * c));
+    const __m128i r = _mm_mullo_epi16(_mm_sub_epi16(_mm_srli_epi16(s, 11), TR), A8);
+    const __m128i g = _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(_mm_and_si128(_mm_srli_epi16(s, 5), M6), TG), A), 3);
+    const __m128i b = _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(_mm_and_si128(s, MB), FB), A), 8);
+    const __m128i v = _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_add_epi16(r, FR), MR), _mm_and_si128(_mm_add_epi16(g, FG), MG)),
+                                   _mm_and_si128(_mm_add_epi16(b, FB), MB));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + 2 * c), v);
+  }
+  TintRowScalar(T, 2, S + 2 * c, Out + 2 * c, N - c);
+}
+
+__attribute__((target("avx2"))) void TintRow32Avx2(const TTint& T, const uint8_t* S, uint8_t* Out, int32_t N) {
+  int32_t c = 0;
+  if (T.Lut) {
+    // k of every channel value looked up 32 bytes at once: sixteen 16-byte rows of the k
+    // table picked by the low nibble, then one of them chosen by the high nibble's bits.
+    __m256i Rows[16];
+    for (int h = 0; h < 16; ++h)
+      Rows[h] = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(T.K + 16 * h)));
+    const __m256i Zero = _mm256_setzero_si256();
+    const __m256i Nibble = _mm256_set1_epi8(15);
+    const __m256i Tv = _mm256_setr_epi16(T.Byte[0], T.Byte[1], T.Byte[2], 0, T.Byte[0], T.Byte[1], T.Byte[2], 0,
+                                         T.Byte[0], T.Byte[1], T.Byte[2], 0, T.Byte[0], T.Byte[1], T.Byte[2], 0);
+    for (; c + 8 <= N; c += 8) {
+      const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S + 4 * c));
+      const __m256i Lo = _mm256_and_si256(s, Nibble);
+      __m256i R[16];
+      for (int h = 0; h < 16; ++h) R[h] = _mm256_shuffle_epi8(Rows[h], Lo);
+      // Bits 4 to 7 of each byte moved in turn to bit 7, where blendv reads its choice.
+      const __m256i Bit[4] = {_mm256_slli_epi16(s, 3), _mm256_slli_epi16(s, 2), _mm256_slli_epi16(s, 1), s};
+      for (int b = 0, n = 8; n >= 1; ++b, n /= 2)
+        for (int j = 0; j < n; ++j) R[j] = _mm256_blendv_epi8(R[2 * j], R[2 * j + 1], Bit[b]);
+      const __m256i k = R[0];
+      const __m256i lo = _mm256_add_epi16(
+          _mm256_mulhi_epi16(_mm256_slli_epi16(_mm256_sub_epi16(_mm256_unpacklo_epi8(s, Zero), Tv), 7),
+                             _mm256_slli_epi16(_mm256_unpacklo_epi8(k, Zero), 1)), Tv);
+      const __m256i hi = _mm256_add_epi16(
+          _mm256_mulhi_epi16(_mm256_slli_epi16(_mm256_sub_epi16(_mm256_unpackhi_epi8(s, Zero), Tv), 7),
+                             _mm256_slli_epi16(_mm256_unpackhi_epi8(k, Zero), 1)), Tv);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(Out + 4 * c), _mm256_packus_epi16(lo, hi));
+    }
+  } else {
+    const __m256i Zero = _mm256_setzero_si256();
+    const __m256i Tv = _mm256_setr_epi16(T.Byte[0], T.Byte[1], T.Byte[2], 0, T.Byte[0], T.Byte[1], T.Byte[2], 0,
+                                         T.Byte[0], T.Byte[1], T.Byte[2], 0, T.Byte[0], T.Byte[1], T.Byte[2], 0);
+    const __m256i Av = _mm256_set1_epi16(int16_t(2 * T.Amount));
+    for (; c + 8 <= N; c += 8) {
+      const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S + 4 * c));
+      const __m256i lo = _mm256_add_epi16(
+          _mm256_mulhi_epi16(_mm256_slli_epi16(_mm256_sub_epi16(_mm256_unpacklo_epi8(s, Zero), Tv), 7), Av), Tv);
+      const __m256i hi = _mm256_add_epi16(
+          _mm256_mulhi_epi16(_mm256_slli_epi16(_mm256_sub_epi16(_mm256_unpackhi_epi8(s, Zero), Tv), 7), Av), Tv);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(Out + 4 * c), _mm256_packus_epi16(lo, hi));
+    }
+  }
+  TintRow32Sse2(T, S + 4 * c, Out + 4 * c, N - c);
+}
+
+__attribute__((target("avx2"))) void TintRow16Avx2(const TTint& T, const uint8_t* S, uint8_t* Out, int32_t N) {
+  const __m256i A = _mm256_set1_epi16(T.Amount), A8 = _mm256_set1_epi16(int16_t(8 * T.Amount));
+  const __m256i FR = _mm256_set1_epi16(int16_t(T.Field[0])), FG = _mm256_set1_epi16(T.Field[1]);
+  const __m256i FB = _mm256_set1_epi16(T.Field[2]);
+  const __m256i TR = _mm256_set1_epi16(T.Field[0] >> 11), TG = _mm256_set1_epi16(T.Field[1] >> 5);
+  const __m256i MR = _mm256_set1_epi16(int16_t(0xF800)), MG = _mm256_set1_epi16(0x07E0), MB = _mm256_set1_epi16(0x1F);
+  const __m256i M6 = _mm256_set1_epi16(63);
+  int32_t c = 0;
+  for (; c + 16 <= N; c += 16) {
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S + 2 * c));
+    const __m256i r = _mm256_mullo_epi16(_mm256_sub_epi16(_mm256_srli_epi16(s, 11), TR), A8);
+    const __m256i g = _mm256_srai_epi16(
+        _mm256_mullo_epi16(_mm256_sub_epi16(_mm256_and_si256(_mm256_srli_epi16(s, 5), M6), TG), A), 3);
+    const __m256i b = _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(_mm256_and_si256(s, MB), FB), A), 8);
+    const __m256i v = _mm256_or_si256(
+        _mm256_or_si256(_mm256_and_si256(_mm256_add_epi16(r, FR), MR), _mm256_and_si256(_mm256_add_epi16(g, FG), MG)),
+        _mm256_and_si256(_mm256_add_epi16(b, FB), MB));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(Out + 2 * c), v);
+  }
+  TintRow16Sse2(T, S + 2 * c, Out + 2 * c, N - c);
+}
+
 } // namespace blit
 
 #else
@@ -217,6 +327,10 @@ void Row32Avx2(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_
 void Row16Avx2(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op, bool Copy, bool KeepAtC0) {
   Row16Scalar(S, A, D, N, Op, Copy, KeepAtC0);
 }
+void TintRow32Sse2(const TTint& T, const uint8_t* S, uint8_t* Out, int32_t N) { TintRowScalar(T, 4, S, Out, N); }
+void TintRow16Sse2(const TTint& T, const uint8_t* S, uint8_t* Out, int32_t N) { TintRowScalar(T, 2, S, Out, N); }
+void TintRow32Avx2(const TTint& T, const uint8_t* S, uint8_t* Out, int32_t N) { TintRowScalar(T, 4, S, Out, N); }
+void TintRow16Avx2(const TTint& T, const uint8_t* S, uint8_t* Out, int32_t N) { TintRowScalar(T, 2, S, Out, N); }
 } // namespace blit
 
 #endif
