@@ -131,7 +131,7 @@ void RunRows(const TBlend& B, const TRows& K) {
   TTint T;
   if (Tint) T = MakeTint(B, Lut, KOf);
   const TTintRow TintRow = B.Bpp == 16 ? K.Tint16 : B.Bpp == 32 ? K.Tint32 : nullptr;
-  constexpr int32_t Chunk = 512;
+  constexpr int32_t Chunk = 1024;
   alignas(32) uint8_t Scratch[Chunk * 4];
   for (int32_t r = 0; r < B.Height; ++r) {
     const uint8_t* S = B.Src + intptr_t(r) * B.SrcPitch;

@@ -17,38 +17,68 @@ bool HaveAvx2() {
    so the sum never overflows and a logical shift by 8 is the rule's floor division.
    Pixels that the rule leaves or copies are restored from masks afterwards. */
 
-void Row32Sse2(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op, bool Copy) {
+namespace {
+
+/* The SSE2 32-bit blend weighs in 16-bit lanes, where a weight may be 256: a pixel the rule
+   leaves gets the weights (0, 256) and a copied pixel (256, 0), so no pixel needs a mask. */
+template <bool Copy, bool Op255>
+void Row32Sse2T(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op) {
   const __m128i Zero = _mm_setzero_si128();
-  const __m128i Opv = _mm_set1_epi16(Op);
-  const __m128i V255 = _mm_set1_epi16(255);
-  const __m128i A255 = _mm_set1_epi32(255);
+  const __m128i V255 = _mm_set1_epi16(255), One = _mm_set1_epi16(1);
+  const __m128i Opv = _mm_set1_epi16(int16_t(Op << 8));
   const __m128i Fourth = _mm_set1_epi32(int32_t(0xFF000000u));
-  const __m128i CopyOn = Copy ? _mm_set1_epi32(-1) : Zero;
   int32_t c = 0;
-  for (; c + 4 <= N; c += 4) {
-    uint32_t a4;
-    std::memcpy(&a4, A + c, 4);
-    if (a4 == 0) continue;
-    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(S + 4 * c));
-    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(D + 4 * c));
-    const __m128i a16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int32_t(a4)), Zero);
-    const __m128i C = _mm_srli_epi16(_mm_mullo_epi16(a16, Opv), 8);
-    const __m128i CC = _mm_unpacklo_epi16(C, C);
-    const __m128i Clo = _mm_unpacklo_epi32(CC, CC), Chi = _mm_unpackhi_epi32(CC, CC);
-    const __m128i iClo = _mm_sub_epi16(V255, Clo), iChi = _mm_sub_epi16(V255, Chi);
-    const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(s, Zero), Clo),
-                                                    _mm_mullo_epi16(_mm_unpacklo_epi8(d, Zero), iClo)), 8);
-    const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(s, Zero), Chi),
-                                                    _mm_mullo_epi16(_mm_unpackhi_epi8(d, Zero), iChi)), 8);
-    __m128i r = _mm_packus_epi16(lo, hi);
-    const __m128i a32 = _mm_unpacklo_epi16(a16, Zero);
-    const __m128i Cp = _mm_and_si128(_mm_cmpeq_epi32(a32, A255), CopyOn);
-    const __m128i Keep = _mm_or_si128(_mm_cmpeq_epi32(a32, Zero), Fourth);
-    r = _mm_or_si128(_mm_and_si128(Cp, s), _mm_andnot_si128(Cp, r));
-    r = _mm_or_si128(_mm_and_si128(Keep, d), _mm_andnot_si128(Keep, r));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(D + 4 * c), r);
+  for (; c + 8 <= N; c += 8) {
+    uint64_t a8;
+    std::memcpy(&a8, A + c, 8);
+    if (a8 == 0) continue;  // a run of alpha 0
+    const uint8_t* Sp = S + 4 * c;
+    uint8_t* Dp = D + 4 * c;
+    if (Copy && a8 == ~uint64_t(0)) {  // a run of alpha 255: the colour bytes copied
+      for (int i = 0; i < 32; i += 16) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Sp + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Dp + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Dp + i),
+                         _mm_or_si128(_mm_andnot_si128(Fourth, s), _mm_and_si128(Fourth, d)));
+      }
+      continue;
+    }
+    const __m128i a = _mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(a8)), Zero);
+    // C = (A x Op) >> 8; at opacity 255 that is A - 1 for every A above 0.
+    __m128i C = Op255 ? _mm_subs_epu16(a, One) : _mm_mulhi_epu16(a, Opv);
+    const __m128i Z = _mm_cmpeq_epi16(a, Zero);
+    __m128i U = _mm_sub_epi16(_mm_sub_epi16(V255, C), Z);
+    if (Copy) {
+      const __m128i F = _mm_cmpeq_epi16(a, V255);
+      C = _mm_sub_epi16(_mm_sub_epi16(C, F), F);
+      U = _mm_add_epi16(U, F);
+    }
+    const __m128i CC[2] = {_mm_unpacklo_epi16(C, C), _mm_unpackhi_epi16(C, C)};
+    const __m128i UU[2] = {_mm_unpacklo_epi16(U, U), _mm_unpackhi_epi16(U, U)};
+    for (int g = 0; g < 2; ++g) {
+      const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Sp + 16 * g));
+      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Dp + 16 * g));
+      const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(s, Zero), _mm_unpacklo_epi32(CC[g], CC[g])),
+                                                      _mm_mullo_epi16(_mm_unpacklo_epi8(d, Zero), _mm_unpacklo_epi32(UU[g], UU[g]))), 8);
+      const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(s, Zero), _mm_unpackhi_epi32(CC[g], CC[g])),
+                                                      _mm_mullo_epi16(_mm_unpackhi_epi8(d, Zero), _mm_unpackhi_epi32(UU[g], UU[g]))), 8);
+      const __m128i r = _mm_packus_epi16(lo, hi);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(Dp + 16 * g),
+                       _mm_or_si128(_mm_andnot_si128(Fourth, r), _mm_and_si128(Fourth, d)));
+    }
   }
   Row32Scalar(S + 4 * c, A + c, D + 4 * c, N - c, Op, Copy);
+}
+
+} // namespace
+
+void Row32Sse2(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op, bool Copy) {
+  if (Copy)
+    Row32Sse2T<true, true>(S, A, D, N, Op);
+  else if (Op == 255)
+    Row32Sse2T<false, true>(S, A, D, N, Op);
+  else
+    Row32Sse2T<false, false>(S, A, D, N, Op);
 }
 
 void Row16Sse2(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op, bool Copy, bool KeepAtC0) {
@@ -89,29 +119,27 @@ void Row16Sse2(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_
    128 x 255 back gives C x S + (255 - C) x D. */
 namespace {
 
-// Blends 8 pixels; CU holds the (C, 255 - C) byte pairs of the 8 pixels and Alpha their
-// alpha bytes, in both halves, at the positions SpreadA picks.
-template <bool Copy>
-__attribute__((target("avx2"))) inline void Blend8Avx2(const uint8_t* S, uint8_t* D, __m256i CU, __m256i Alpha,
-                                                       __m256i SpreadA) {
+// Blends 8 pixels; Alpha holds their alpha bytes and Cb their C bytes (from Op255 on, A - 1),
+// in both halves at the positions Spread picks: each pixel's value in its three colour bytes
+// and 0 in the fourth.
+template <bool Copy, bool Op255>
+__attribute__((target("avx2"))) inline void Blend8Avx2(const uint8_t* S, uint8_t* D, __m256i Alpha, __m256i Cb,
+                                                       __m256i Spread) {
   const __m256i Flip = _mm256_set1_epi8(char(0x80));
   const __m256i Bias = _mm256_set1_epi16(128 * 255);
-  // The pair of each channel as unpacklo (pixels 0, 1 and 4, 5) and unpackhi (2, 3 and 6, 7) lay them out.
-  const __m256i PairLo = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 2, 3, 2, 3, 2, 3, 2, 3,
-                                          8, 9, 8, 9, 8, 9, 8, 9, 10, 11, 10, 11, 10, 11, 10, 11);
-  const __m256i PairHi = _mm256_setr_epi8(4, 5, 4, 5, 4, 5, 4, 5, 6, 7, 6, 7, 6, 7, 6, 7,
-                                          12, 13, 12, 13, 12, 13, 12, 13, 14, 15, 14, 15, 14, 15, 14, 15);
   const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S));
   const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(D));
+  const __m256i A3 = _mm256_shuffle_epi8(Alpha, Spread);
+  // C = (A x Op) >> 8; at opacity 255 that is A - 1 for every A above 0.
+  const __m256i C = Op255 ? _mm256_subs_epu8(A3, _mm256_set1_epi8(1)) : _mm256_shuffle_epi8(Cb, Spread);
+  const __m256i U = _mm256_xor_si256(C, _mm256_set1_epi8(-1));
   const __m256i sx = _mm256_xor_si256(s, Flip), dx = _mm256_xor_si256(d, Flip);
-  __m256i lo = _mm256_maddubs_epi16(_mm256_shuffle_epi8(CU, PairLo), _mm256_unpacklo_epi8(sx, dx));
-  __m256i hi = _mm256_maddubs_epi16(_mm256_shuffle_epi8(CU, PairHi), _mm256_unpackhi_epi8(sx, dx));
+  __m256i lo = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(C, U), _mm256_unpacklo_epi8(sx, dx));
+  __m256i hi = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(C, U), _mm256_unpackhi_epi8(sx, dx));
   lo = _mm256_srli_epi16(_mm256_add_epi16(lo, Bias), 8);
   hi = _mm256_srli_epi16(_mm256_add_epi16(hi, Bias), 8);
   __m256i r = _mm256_packus_epi16(lo, hi);
-  // Each pixel's alpha in its three colour bytes and 0 in the fourth: alpha 255 copies the
-  // colour bytes, alpha 0 and the fourth byte keep the destination.
-  const __m256i A3 = _mm256_shuffle_epi8(Alpha, SpreadA);
+  // Alpha 255 copies the colour bytes; alpha 0 and the fourth byte keep the destination.
   if (Copy) r = _mm256_blendv_epi8(r, s, _mm256_cmpeq_epi8(A3, _mm256_set1_epi8(-1)));
   r = _mm256_blendv_epi8(r, d, _mm256_cmpeq_epi8(A3, _mm256_setzero_si256()));
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(D), r);
@@ -121,18 +149,18 @@ template <bool Copy, bool Op255>
 __attribute__((target("avx2"))) void Row32Avx2T(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N,
                                                 uint8_t Op) {
   const __m128i Zero = _mm_setzero_si128();
-  const __m128i Ones = _mm_set1_epi8(-1);
   const __m128i Opv = _mm_set1_epi16(int16_t(Op << 8));
   const __m256i Fourth = _mm256_set1_epi32(int32_t(0xFF000000u));
-  const __m256i SpreadA0 = _mm256_setr_epi8(0, 0, 0, -1, 1, 1, 1, -1, 2, 2, 2, -1, 3, 3, 3, -1,
-                                            4, 4, 4, -1, 5, 5, 5, -1, 6, 6, 6, -1, 7, 7, 7, -1);
-  const __m256i SpreadA1 = _mm256_add_epi8(SpreadA0, _mm256_andnot_si256(Fourth, _mm256_set1_epi8(8)));
+  const __m256i Spread0 = _mm256_setr_epi8(0, 0, 0, -1, 1, 1, 1, -1, 2, 2, 2, -1, 3, 3, 3, -1,
+                                           4, 4, 4, -1, 5, 5, 5, -1, 6, 6, 6, -1, 7, 7, 7, -1);
+  const __m256i Spread1 = _mm256_add_epi8(Spread0, _mm256_andnot_si256(Fourth, _mm256_set1_epi8(8)));
   int32_t c = 0;
   for (; c + 16 <= N; c += 16) {
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(A + c));
     if (_mm_testz_si128(a, a)) continue;  // a run of alpha 0
     const uint8_t* s = S + 4 * c;
     uint8_t* d = D + 4 * c;
+    // The rows are read from far behind the cache's own prefetching.
     _mm_prefetch(reinterpret_cast<const char*>(s + 1024), _MM_HINT_T0);
     _mm_prefetch(reinterpret_cast<const char*>(d + 1024), _MM_HINT_T0);
     if (Copy && _mm_test_all_ones(a)) {  // a run of alpha 255: the colour bytes copied
@@ -143,14 +171,13 @@ __attribute__((target("avx2"))) void Row32Avx2T(const uint8_t* S, const uint8_t*
       }
       continue;
     }
-    // C = (A x Op) >> 8; at opacity 255 that is A - 1 for every A above 0.
-    const __m128i Cb = Op255 ? _mm_subs_epu8(a, _mm_set1_epi8(1))
-                             : _mm_packus_epi16(_mm_mulhi_epu16(_mm_unpacklo_epi8(a, Zero), Opv),
-                                                _mm_mulhi_epu16(_mm_unpackhi_epi8(a, Zero), Opv));
-    const __m128i Ub = _mm_xor_si128(Cb, Ones);
     const __m256i Alpha = _mm256_broadcastsi128_si256(a);
-    Blend8Avx2<Copy>(s, d, _mm256_broadcastsi128_si256(_mm_unpacklo_epi8(Cb, Ub)), Alpha, SpreadA0);
-    Blend8Avx2<Copy>(s + 32, d + 32, _mm256_broadcastsi128_si256(_mm_unpackhi_epi8(Cb, Ub)), Alpha, SpreadA1);
+    __m256i Cb = Alpha;
+    if (!Op255)
+      Cb = _mm256_broadcastsi128_si256(_mm_packus_epi16(_mm_mulhi_epu16(_mm_unpacklo_epi8(a, Zero), Opv),
+                                                        _mm_mulhi_epu16(_mm_unpackhi_epi8(a, Zero), Opv)));
+    Blend8Avx2<Copy, Op255>(s, d, Alpha, Cb, Spread0);
+    Blend8Avx2<Copy, Op255>(s + 32, d + 32, Alpha, Cb, Spread1);
   }
   Row32Sse2(S + 4 * c, A + c, D + 4 * c, N - c, Op, Copy);
 }
