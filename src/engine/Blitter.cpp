@@ -114,10 +114,13 @@ using TRow = void (*)(const uint8_t*, const uint8_t*, uint8_t*, int32_t, uint8_t
 using TRow16 = void (*)(const uint8_t*, const uint8_t*, uint8_t*, int32_t, uint8_t, bool, bool);
 using TTintRow = void (*)(const TTint&, const uint8_t*, uint8_t*, int32_t);
 
+using TTintedRow = void (*)(const TTint&, const uint8_t*, const uint8_t*, uint8_t*, int32_t, uint8_t);
+
 struct TRows {
   TRow Row;
   TRow16 Row16;
   TTintRow Tint32, Tint16;  // null: the scalar tint
+  TTintedRow Tinted32 = nullptr;  // tints and blends a 32-bit row in one pass
 };
 
 // Tints each row into a scratch row (when a tint applies), then blends it untinted.
@@ -137,6 +140,10 @@ void RunRows(const TBlend& B, const TRows& K) {
     const uint8_t* S = B.Src + intptr_t(r) * B.SrcPitch;
     const uint8_t* A = B.Alpha + intptr_t(r) * B.AlphaPitch;
     uint8_t* D = B.Dst + intptr_t(r) * B.DstPitch;
+    if (Tint && B.Bpp == 32 && K.Tinted32) {
+      K.Tinted32(T, S, A, D, B.Width, B.Opacity);
+      continue;
+    }
     for (int32_t c = 0; c < B.Width; c += Chunk) {
       const int32_t N = B.Width - c < Chunk ? B.Width - c : Chunk;
       const uint8_t* Sc = S + c * Bytes;
@@ -259,7 +266,7 @@ bool BlendWith(TKernel K, const TBlend& B) {
       return true;
     case TKernel::AVX2:
       if (B.Bpp == 24 || !HaveAvx2()) return false;
-      RunRows(B, {Row32Avx2, Row16Avx2, TintRow32Avx2, TintRow16Avx2});
+      RunRows(B, {Row32Avx2, Row16Avx2, nullptr, TintRow16Avx2, TintedRow32Avx2});
       return true;
     default:
       return false;

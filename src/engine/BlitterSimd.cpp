@@ -119,15 +119,60 @@ void Row16Sse2(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_
    128 x 255 back gives C x S + (255 - C) x D. */
 namespace {
 
-// Blends 8 pixels; Alpha holds their alpha bytes and Cb their C bytes (from Op255 on, A - 1),
-// in both halves at the positions Spread picks: each pixel's value in its three colour bytes
-// and 0 in the fourth.
+// The tint of a blend in AVX2 registers: T per channel in 16-bit lanes, twice the amount,
+// and the table's k as sixteen 16-byte rows.
+struct TTintAvx2 {
+  __m256i Tv, Av;
+  __m256i Rows[16];
+  __attribute__((target("avx2"))) explicit TTintAvx2(const TTint& T) {
+    Tv = _mm256_setr_epi16(T.Byte[0], T.Byte[1], T.Byte[2], 0, T.Byte[0], T.Byte[1], T.Byte[2], 0, T.Byte[0],
+                           T.Byte[1], T.Byte[2], 0, T.Byte[0], T.Byte[1], T.Byte[2], 0);
+    Av = _mm256_set1_epi16(int16_t(2 * T.Amount));
+    if (T.K)
+      for (int h = 0; h < 16; ++h)
+        Rows[h] = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(T.K + 16 * h)));
+  }
+};
+
+enum TTintKind { NoTint, ByAmount, ByTable };
+
+// T + floor((S - T) x k / 256) per channel, k the amount or the table's k of S.
+template <TTintKind Kind>
+__attribute__((target("avx2"))) inline __m256i Tint8Avx2(const TTintAvx2& V, __m256i s) {
+  if (Kind == NoTint) return s;
+  const __m256i Zero = _mm256_setzero_si256();
+  __m256i Klo = V.Av, Khi = V.Av;
+  if (Kind == ByTable) {
+    // k of each byte looked up 32 bytes at once: the low nibble picks within the sixteen
+    // rows, then the high nibble's bits, each moved in turn to bit 7, choose the row.
+    const __m256i Lo = _mm256_and_si256(s, _mm256_set1_epi8(15));
+    __m256i R[16];
+    for (int h = 0; h < 16; ++h) R[h] = _mm256_shuffle_epi8(V.Rows[h], Lo);
+    const __m256i Bit[4] = {_mm256_slli_epi16(s, 3), _mm256_slli_epi16(s, 2), _mm256_slli_epi16(s, 1), s};
+    for (int b = 0, n = 8; n >= 1; ++b, n /= 2)
+      for (int j = 0; j < n; ++j) R[j] = _mm256_blendv_epi8(R[2 * j], R[2 * j + 1], Bit[b]);
+    Klo = _mm256_slli_epi16(_mm256_unpacklo_epi8(R[0], Zero), 1);
+    Khi = _mm256_slli_epi16(_mm256_unpackhi_epi8(R[0], Zero), 1);
+  }
+  const __m256i lo = _mm256_add_epi16(
+      _mm256_mulhi_epi16(_mm256_slli_epi16(_mm256_sub_epi16(_mm256_unpacklo_epi8(s, Zero), V.Tv), 7), Klo), V.Tv);
+  const __m256i hi = _mm256_add_epi16(
+      _mm256_mulhi_epi16(_mm256_slli_epi16(_mm256_sub_epi16(_mm256_unpackhi_epi8(s, Zero), V.Tv), 7), Khi), V.Tv);
+  return _mm256_packus_epi16(lo, hi);
+}
+
+/* The AVX2 32-bit blend multiplies bytes: with S and D moved to signed bytes (x - 128),
+   C x (S - 128) + (255 - C) x (D - 128) lies within a signed 16-bit lane, and adding
+   128 x 255 back gives C x S + (255 - C) x D. */
+
+// Blends 8 pixels of source s; Alpha holds their alpha bytes and Cb their C bytes (from Op255
+// on, A - 1), in both halves at the positions Spread picks: each pixel's value in its three
+// colour bytes and 0 in the fourth.
 template <bool Copy, bool Op255>
-__attribute__((target("avx2"))) inline void Blend8Avx2(const uint8_t* S, uint8_t* D, __m256i Alpha, __m256i Cb,
+__attribute__((target("avx2"))) inline void Blend8Avx2(__m256i s, uint8_t* D, __m256i Alpha, __m256i Cb,
                                                        __m256i Spread) {
   const __m256i Flip = _mm256_set1_epi8(char(0x80));
   const __m256i Bias = _mm256_set1_epi16(128 * 255);
-  const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S));
   const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(D));
   const __m256i A3 = _mm256_shuffle_epi8(Alpha, Spread);
   // C = (A x Op) >> 8; at opacity 255 that is A - 1 for every A above 0.
@@ -145,9 +190,10 @@ __attribute__((target("avx2"))) inline void Blend8Avx2(const uint8_t* S, uint8_t
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(D), r);
 }
 
-template <bool Copy, bool Op255>
-__attribute__((target("avx2"))) void Row32Avx2T(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N,
-                                                uint8_t Op) {
+// Copy: no tint, opacity 255 (see Row32Scalar).
+template <bool Copy, bool Op255, TTintKind Kind>
+__attribute__((target("avx2"))) int32_t Row32Avx2T(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N,
+                                                   uint8_t Op, const TTintAvx2* V) {
   const __m128i Zero = _mm_setzero_si128();
   const __m128i Opv = _mm_set1_epi16(int16_t(Op << 8));
   const __m256i Fourth = _mm256_set1_epi32(int32_t(0xFF000000u));
@@ -176,21 +222,36 @@ __attribute__((target("avx2"))) void Row32Avx2T(const uint8_t* S, const uint8_t*
     if (!Op255)
       Cb = _mm256_broadcastsi128_si256(_mm_packus_epi16(_mm_mulhi_epu16(_mm_unpacklo_epi8(a, Zero), Opv),
                                                         _mm_mulhi_epu16(_mm_unpackhi_epi8(a, Zero), Opv)));
-    Blend8Avx2<Copy, Op255>(s, d, Alpha, Cb, Spread0);
-    Blend8Avx2<Copy, Op255>(s + 32, d + 32, Alpha, Cb, Spread1);
+    for (int h = 0; h < 2; ++h) {
+      const __m256i sv = Tint8Avx2<Kind>(*V, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 32 * h)));
+      Blend8Avx2<Copy, Op255>(sv, d + 32 * h, Alpha, Cb, h ? Spread1 : Spread0);
+    }
   }
-  Row32Sse2(S + 4 * c, A + c, D + 4 * c, N - c, Op, Copy);
+  return c;
+}
+
+template <TTintKind Kind>
+int32_t Row32Avx2Op(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op, bool Copy,
+                    const TTintAvx2* V) {
+  if (Copy) return Row32Avx2T<true, true, NoTint>(S, A, D, N, Op, V);
+  if (Op == 255) return Row32Avx2T<false, true, Kind>(S, A, D, N, Op, V);
+  return Row32Avx2T<false, false, Kind>(S, A, D, N, Op, V);
 }
 
 } // namespace
 
 void Row32Avx2(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op, bool Copy) {
-  if (Copy)
-    Row32Avx2T<true, true>(S, A, D, N, Op);
-  else if (Op == 255)
-    Row32Avx2T<false, true>(S, A, D, N, Op);
-  else
-    Row32Avx2T<false, false>(S, A, D, N, Op);
+  const int32_t c = Row32Avx2Op<NoTint>(S, A, D, N, Op, Copy, nullptr);
+  Row32Sse2(S + 4 * c, A + c, D + 4 * c, N - c, Op, Copy);
+}
+
+__attribute__((target("avx2"))) void TintedRow32Avx2(const TTint& T, const uint8_t* S, const uint8_t* A, uint8_t* D,
+                                                     int32_t N, uint8_t Op) {
+  const TTintAvx2 V(T);
+  const int32_t c = T.K ? Row32Avx2Op<ByTable>(S, A, D, N, Op, false, &V) : Row32Avx2Op<ByAmount>(S, A, D, N, Op, false, &V);
+  uint8_t Tail[16 * 4];
+  TintRow32Sse2(T, S + 4 * c, Tail, N - c);
+  Row32Sse2(Tail, A + c, D + 4 * c, N - c, Op, false);
 }
 
 __attribute__((target("avx2"))) void Row16Avx2(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N,
@@ -267,53 +328,6 @@ void TintRow16Sse2(const TTint& T, const uint8_t* S, uint8_t* Out, int32_t N) {
   TintRowScalar(T, 2, S + 2 * c, Out + 2 * c, N - c);
 }
 
-__attribute__((target("avx2"))) void TintRow32Avx2(const TTint& T, const uint8_t* S, uint8_t* Out, int32_t N) {
-  int32_t c = 0;
-  if (T.Lut) {
-    // k of every channel value looked up 32 bytes at once: sixteen 16-byte rows of the k
-    // table picked by the low nibble, then one of them chosen by the high nibble's bits.
-    __m256i Rows[16];
-    for (int h = 0; h < 16; ++h)
-      Rows[h] = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(T.K + 16 * h)));
-    const __m256i Zero = _mm256_setzero_si256();
-    const __m256i Nibble = _mm256_set1_epi8(15);
-    const __m256i Tv = _mm256_setr_epi16(T.Byte[0], T.Byte[1], T.Byte[2], 0, T.Byte[0], T.Byte[1], T.Byte[2], 0,
-                                         T.Byte[0], T.Byte[1], T.Byte[2], 0, T.Byte[0], T.Byte[1], T.Byte[2], 0);
-    for (; c + 8 <= N; c += 8) {
-      const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S + 4 * c));
-      const __m256i Lo = _mm256_and_si256(s, Nibble);
-      __m256i R[16];
-      for (int h = 0; h < 16; ++h) R[h] = _mm256_shuffle_epi8(Rows[h], Lo);
-      // Bits 4 to 7 of each byte moved in turn to bit 7, where blendv reads its choice.
-      const __m256i Bit[4] = {_mm256_slli_epi16(s, 3), _mm256_slli_epi16(s, 2), _mm256_slli_epi16(s, 1), s};
-      for (int b = 0, n = 8; n >= 1; ++b, n /= 2)
-        for (int j = 0; j < n; ++j) R[j] = _mm256_blendv_epi8(R[2 * j], R[2 * j + 1], Bit[b]);
-      const __m256i k = R[0];
-      const __m256i lo = _mm256_add_epi16(
-          _mm256_mulhi_epi16(_mm256_slli_epi16(_mm256_sub_epi16(_mm256_unpacklo_epi8(s, Zero), Tv), 7),
-                             _mm256_slli_epi16(_mm256_unpacklo_epi8(k, Zero), 1)), Tv);
-      const __m256i hi = _mm256_add_epi16(
-          _mm256_mulhi_epi16(_mm256_slli_epi16(_mm256_sub_epi16(_mm256_unpackhi_epi8(s, Zero), Tv), 7),
-                             _mm256_slli_epi16(_mm256_unpackhi_epi8(k, Zero), 1)), Tv);
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(Out + 4 * c), _mm256_packus_epi16(lo, hi));
-    }
-  } else {
-    const __m256i Zero = _mm256_setzero_si256();
-    const __m256i Tv = _mm256_setr_epi16(T.Byte[0], T.Byte[1], T.Byte[2], 0, T.Byte[0], T.Byte[1], T.Byte[2], 0,
-                                         T.Byte[0], T.Byte[1], T.Byte[2], 0, T.Byte[0], T.Byte[1], T.Byte[2], 0);
-    const __m256i Av = _mm256_set1_epi16(int16_t(2 * T.Amount));
-    for (; c + 8 <= N; c += 8) {
-      const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S + 4 * c));
-      const __m256i lo = _mm256_add_epi16(
-          _mm256_mulhi_epi16(_mm256_slli_epi16(_mm256_sub_epi16(_mm256_unpacklo_epi8(s, Zero), Tv), 7), Av), Tv);
-      const __m256i hi = _mm256_add_epi16(
-          _mm256_mulhi_epi16(_mm256_slli_epi16(_mm256_sub_epi16(_mm256_unpackhi_epi8(s, Zero), Tv), 7), Av), Tv);
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(Out + 4 * c), _mm256_packus_epi16(lo, hi));
-    }
-  }
-  TintRow32Sse2(T, S + 4 * c, Out + 4 * c, N - c);
-}
-
 __attribute__((target("avx2"))) void TintRow16Avx2(const TTint& T, const uint8_t* S, uint8_t* Out, int32_t N) {
   const __m256i A = _mm256_set1_epi16(T.Amount), A8 = _mm256_set1_epi16(int16_t(8 * T.Amount));
   const __m256i FR = _mm256_set1_epi16(int16_t(T.Field[0])), FG = _mm256_set1_epi16(T.Field[1]);
@@ -356,7 +370,14 @@ void Row16Avx2(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_
 }
 void TintRow32Sse2(const TTint& T, const uint8_t* S, uint8_t* Out, int32_t N) { TintRowScalar(T, 4, S, Out, N); }
 void TintRow16Sse2(const TTint& T, const uint8_t* S, uint8_t* Out, int32_t N) { TintRowScalar(T, 2, S, Out, N); }
-void TintRow32Avx2(const TTint& T, const uint8_t* S, uint8_t* Out, int32_t N) { TintRowScalar(T, 4, S, Out, N); }
+void TintedRow32Avx2(const TTint& T, const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op) {
+  uint8_t Tail[1024 * 4];
+  for (int32_t c = 0; c < N; c += 1024) {
+    const int32_t n = N - c < 1024 ? N - c : 1024;
+    TintRowScalar(T, 4, S + 4 * c, Tail, n);
+    Row32Scalar(Tail, A + c, D + 4 * c, n, Op, false);
+  }
+}
 void TintRow16Avx2(const TTint& T, const uint8_t* S, uint8_t* Out, int32_t N) { TintRowScalar(T, 2, S, Out, N); }
 } // namespace blit
 
