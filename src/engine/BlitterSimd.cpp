@@ -114,20 +114,17 @@ void Row16Sse2(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_
   Row16Scalar(S + 2 * c, A + c, D + 2 * c, N - c, Op, Copy, KeepAtC0);
 }
 
-/* The AVX2 32-bit blend multiplies bytes: with S and D moved to signed bytes (x - 128),
-   C x (S - 128) + (255 - C) x (D - 128) lies within a signed 16-bit lane, and adding
-   128 x 255 back gives C x S + (255 - C) x D. */
 namespace {
 
-// The tint of a blend in AVX2 registers: T per channel in 16-bit lanes, twice the amount,
-// and the table's k as sixteen 16-byte rows.
+// The tint of a blend in AVX2 registers: T - 128 in each colour byte, the byte pairs
+// (a, 256 - a), and the table's k as sixteen 16-byte rows.
 struct TTintAvx2 {
-  __m256i Tv, Av;
+  __m256i Tx, Wa;
   __m256i Rows[16];
   __attribute__((target("avx2"))) explicit TTintAvx2(const TTint& T) {
-    Tv = _mm256_setr_epi16(T.Byte[0], T.Byte[1], T.Byte[2], 0, T.Byte[0], T.Byte[1], T.Byte[2], 0, T.Byte[0],
-                           T.Byte[1], T.Byte[2], 0, T.Byte[0], T.Byte[1], T.Byte[2], 0);
-    Av = _mm256_set1_epi16(int16_t(2 * T.Amount));
+    const int32_t Px = (T.Byte[0] | T.Byte[1] << 8 | T.Byte[2] << 16) ^ 0x808080;
+    Tx = _mm256_set1_epi32(Px);
+    Wa = _mm256_set1_epi16(int16_t(T.Amount | (256 - T.Amount) << 8));
     if (T.K)
       for (int h = 0; h < 16; ++h)
         Rows[h] = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(T.K + 16 * h)));
@@ -136,29 +133,33 @@ struct TTintAvx2 {
 
 enum TTintKind { NoTint, ByAmount, ByTable };
 
-// T + floor((S - T) x k / 256) per channel, k the amount or the table's k of S.
+/* T + floor((S - T) x k / 256) = floor((k x S + (256 - k) x T) / 256), k the amount or the
+   table's k of S (both from 1 to 255 when a tint applies): one multiply of byte pairs, with
+   S and T moved to signed bytes and 128 x 256 added back. */
 template <TTintKind Kind>
 __attribute__((target("avx2"))) inline __m256i Tint8Avx2(const TTintAvx2& V, __m256i s) {
   if (Kind == NoTint) return s;
-  const __m256i Zero = _mm256_setzero_si256();
-  __m256i Klo = V.Av, Khi = V.Av;
+  const __m256i Flipped = _mm256_xor_si256(s, _mm256_set1_epi8(char(0x80)));
+  __m256i Wlo = V.Wa, Whi = V.Wa;
   if (Kind == ByTable) {
     // k of each byte looked up 32 bytes at once: the low nibble picks within the sixteen
-    // rows, then the high nibble's bits, each moved in turn to bit 7, choose the row.
-    const __m256i Lo = _mm256_and_si256(s, _mm256_set1_epi8(15));
-    __m256i R[16];
-    for (int h = 0; h < 16; ++h) R[h] = _mm256_shuffle_epi8(V.Rows[h], Lo);
-    const __m256i Bit[4] = {_mm256_slli_epi16(s, 3), _mm256_slli_epi16(s, 2), _mm256_slli_epi16(s, 1), s};
-    for (int b = 0, n = 8; n >= 1; ++b, n /= 2)
+    // rows. A shuffle gives 0 where its index has bit 7 set, so rows h and h + 8 merge
+    // by OR; bits 4 to 6, each moved in turn to bit 7, choose among the eight merged rows.
+    __m256i R[8];
+    for (int h = 0; h < 8; ++h)
+      R[h] = _mm256_or_si256(_mm256_shuffle_epi8(V.Rows[h], s), _mm256_shuffle_epi8(V.Rows[h + 8], Flipped));
+    const __m256i Bit[3] = {_mm256_slli_epi16(s, 3), _mm256_slli_epi16(s, 2), _mm256_slli_epi16(s, 1)};
+    for (int b = 0, n = 4; n >= 1; ++b, n /= 2)
       for (int j = 0; j < n; ++j) R[j] = _mm256_blendv_epi8(R[2 * j], R[2 * j + 1], Bit[b]);
-    Klo = _mm256_slli_epi16(_mm256_unpacklo_epi8(R[0], Zero), 1);
-    Khi = _mm256_slli_epi16(_mm256_unpackhi_epi8(R[0], Zero), 1);
+    const __m256i k = R[0], nk = _mm256_sub_epi8(_mm256_setzero_si256(), k);
+    Wlo = _mm256_unpacklo_epi8(k, nk);
+    Whi = _mm256_unpackhi_epi8(k, nk);
   }
-  const __m256i lo = _mm256_add_epi16(
-      _mm256_mulhi_epi16(_mm256_slli_epi16(_mm256_sub_epi16(_mm256_unpacklo_epi8(s, Zero), V.Tv), 7), Klo), V.Tv);
-  const __m256i hi = _mm256_add_epi16(
-      _mm256_mulhi_epi16(_mm256_slli_epi16(_mm256_sub_epi16(_mm256_unpackhi_epi8(s, Zero), V.Tv), 7), Khi), V.Tv);
-  return _mm256_packus_epi16(lo, hi);
+  const __m256i Top = _mm256_set1_epi16(int16_t(0x8000));
+  const __m256i lo = _mm256_maddubs_epi16(Wlo, _mm256_unpacklo_epi8(Flipped, V.Tx));
+  const __m256i hi = _mm256_maddubs_epi16(Whi, _mm256_unpackhi_epi8(Flipped, V.Tx));
+  return _mm256_packus_epi16(_mm256_srli_epi16(_mm256_xor_si256(lo, Top), 8),
+                             _mm256_srli_epi16(_mm256_xor_si256(hi, Top), 8));
 }
 
 /* The AVX2 32-bit blend multiplies bytes: with S and D moved to signed bytes (x - 128),
