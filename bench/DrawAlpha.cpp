@@ -172,23 +172,26 @@ void Interleave(benchmark::State& State, const std::string& Name, int64_t Px, co
   RatioLine += Buf;
 }
 
-// DrawAlpha(Img -> Dst); args: depth, opacity, tinted (link colour blue at amount 128 with the
-// brightness table). Tinted draws are held against pixman's untinted OVER.
+// DrawAlpha(Img -> Dst); args: depth, opacity, tint (0 none; 1 a link's: blue at amount 128
+// with the brightness table, which 16 bits ignore; 2 blue at amount 128 without a table, as
+// effects tint). Tinted draws are held against pixman's untinted OVER.
 void BM_DrawAlpha(benchmark::State& State) {
   const uint32_t Bpp = uint32_t(State.range(0));
   TScene S(Bpp);
   const uint8_t Op = uint8_t(State.range(1));
-  const bool Tint = State.range(2) != 0;
+  const int64_t Tint = State.range(2);
   TPixmanOver P(S.E.Surfaces[0], Side, Side, Bpp == 16, Op);
-  Interleave(State, std::to_string(Bpp) + (Tint ? "t" : "") + "/" + std::to_string(Op), Pixels, [&] {
+  const char* Kind[] = {"", "t", "a"};
+  Interleave(State, std::to_string(Bpp) + Kind[Tint] + "/" + std::to_string(Op), Pixels, [&] {
         S.E.DrawAlpha("Img", "Dst", 10, 10, Op, nullptr, Tint ? 0xFF0000 : 0, Tint ? 128 : 0,
-                      Tint ? S.Brightness : nullptr);
+                      Tint == 1 ? S.Brightness : nullptr);
       }, P, size_t(Pixels) * (Bpp / 8));
 }
 BENCHMARK(BM_DrawAlpha)
     ->ArgNames({"bpp", "opacity", "tint"})
     ->Args({32, 255, 0})->Args({32, 128, 0})->Args({16, 255, 0})->Args({16, 128, 0})
     ->Args({32, 255, 1})->Args({32, 128, 1})->Args({16, 255, 1})->Args({16, 128, 1})
+    ->Args({32, 255, 2})->Args({32, 128, 2})
     ->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // DrawText of a 60-character line in white (tint amount 1), as the interface draws captions,

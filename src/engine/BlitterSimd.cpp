@@ -137,17 +137,17 @@ enum TTintKind { NoTint, ByAmount, ByTable };
    table's k of S (both from 1 to 255 when a tint applies): one multiply of byte pairs, with
    S and T moved to signed bytes and 128 x 256 added back. */
 template <TTintKind Kind>
-__attribute__((target("avx2"))) inline __m256i Tint8Avx2(const TTintAvx2& V, __m256i s) {
+__attribute__((target("avx2"))) inline __m256i Tint8Avx2(const TTintAvx2* V, __m256i s) {
   if (Kind == NoTint) return s;
   const __m256i Flipped = _mm256_xor_si256(s, _mm256_set1_epi8(char(0x80)));
-  __m256i Wlo = V.Wa, Whi = V.Wa;
+  __m256i Wlo = V->Wa, Whi = V->Wa;
   if (Kind == ByTable) {
     // k of each byte looked up 32 bytes at once: the low nibble picks within the sixteen
     // rows. A shuffle gives 0 where its index has bit 7 set, so rows h and h + 8 merge
     // by OR; bits 4 to 6, each moved in turn to bit 7, choose among the eight merged rows.
     __m256i R[8];
     for (int h = 0; h < 8; ++h)
-      R[h] = _mm256_or_si256(_mm256_shuffle_epi8(V.Rows[h], s), _mm256_shuffle_epi8(V.Rows[h + 8], Flipped));
+      R[h] = _mm256_or_si256(_mm256_shuffle_epi8(V->Rows[h], s), _mm256_shuffle_epi8(V->Rows[h + 8], Flipped));
     const __m256i Bit[3] = {_mm256_slli_epi16(s, 3), _mm256_slli_epi16(s, 2), _mm256_slli_epi16(s, 1)};
     for (int b = 0, n = 4; n >= 1; ++b, n /= 2)
       for (int j = 0; j < n; ++j) R[j] = _mm256_blendv_epi8(R[2 * j], R[2 * j + 1], Bit[b]);
@@ -156,8 +156,8 @@ __attribute__((target("avx2"))) inline __m256i Tint8Avx2(const TTintAvx2& V, __m
     Whi = _mm256_unpackhi_epi8(k, nk);
   }
   const __m256i Top = _mm256_set1_epi16(int16_t(0x8000));
-  const __m256i lo = _mm256_maddubs_epi16(Wlo, _mm256_unpacklo_epi8(Flipped, V.Tx));
-  const __m256i hi = _mm256_maddubs_epi16(Whi, _mm256_unpackhi_epi8(Flipped, V.Tx));
+  const __m256i lo = _mm256_maddubs_epi16(Wlo, _mm256_unpacklo_epi8(Flipped, V->Tx));
+  const __m256i hi = _mm256_maddubs_epi16(Whi, _mm256_unpackhi_epi8(Flipped, V->Tx));
   return _mm256_packus_epi16(_mm256_srli_epi16(_mm256_xor_si256(lo, Top), 8),
                              _mm256_srli_epi16(_mm256_xor_si256(hi, Top), 8));
 }
@@ -224,7 +224,7 @@ __attribute__((target("avx2"))) int32_t Row32Avx2T(const uint8_t* S, const uint8
       Cb = _mm256_broadcastsi128_si256(_mm_packus_epi16(_mm_mulhi_epu16(_mm_unpacklo_epi8(a, Zero), Opv),
                                                         _mm_mulhi_epu16(_mm_unpackhi_epi8(a, Zero), Opv)));
     for (int h = 0; h < 2; ++h) {
-      const __m256i sv = Tint8Avx2<Kind>(*V, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 32 * h)));
+      const __m256i sv = Tint8Avx2<Kind>(V, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 32 * h)));
       Blend8Avx2<Copy, Op255>(sv, d + 32 * h, Alpha, Cb, h ? Spread1 : Spread0);
     }
   }
