@@ -1,4 +1,4 @@
-// The blend rule at 16, 24 and 32 bits per pixel, its tint tables and the choice of kernel.
+// The blend rule at 16, 24 and 32 bits per pixel, the tint of a blend and the choice of kernel.
 #include "engine/Blitter.h"
 
 #include <cstdlib>
@@ -113,9 +113,9 @@ TTint MakeTint(const TBlend& B, uint32_t (&Lut)[3][256], uint8_t (&K)[256]) {
 using TRow = void (*)(const uint8_t*, const uint8_t*, uint8_t*, int32_t, uint8_t, bool);
 using TRow16 = void (*)(const uint8_t*, const uint8_t*, uint8_t*, int32_t, uint8_t, bool, bool);
 using TTintRow = void (*)(const TTint&, const uint8_t*, uint8_t*, int32_t);
-
 using TTintedRow = void (*)(const TTint&, const uint8_t*, const uint8_t*, uint8_t*, int32_t, uint8_t);
 
+// The row kernels of one kind.
 struct TRows {
   TRow Row;
   TRow16 Row16;
@@ -123,7 +123,8 @@ struct TRows {
   TTintedRow Tinted32 = nullptr;  // tints and blends a 32-bit row in one pass
 };
 
-// Tints each row into a scratch row (when a tint applies), then blends it untinted.
+// Tints each row into a scratch row (when a tint applies), then blends it untinted; a kernel
+// that tints in registers takes tinted 32-bit rows whole.
 void RunRows(const TBlend& B, const TRows& K) {
   const bool Tint = B.Bpp == 16 ? TintOn16(B) : B.Amount != 0;
   const bool Copy = B.Opacity == 255 && B.Amount == 0;

@@ -13,9 +13,9 @@ bool HaveAvx2() {
   return Has;
 }
 
-/* Every blend below works in 16-bit lanes: C x S + (255 - C) x D is at most 255 x 255,
-   so the sum never overflows and a logical shift by 8 is the rule's floor division.
-   Pixels that the rule leaves or copies are restored from masks afterwards. */
+/* The SSE2 blends and the 16-bit ones work in 16-bit lanes: C x S + (255 - C) x D is at most
+   255 x 255, so the sum never overflows and a logical shift by 8 is the rule's floor division.
+   Pixels that the rule leaves or copies are restored from masks afterwards, or weighed so. */
 
 namespace {
 
@@ -288,7 +288,7 @@ __attribute__((target("avx2"))) void Row16Avx2(const uint8_t* S, const uint8_t* 
   Row16Sse2(S + 2 * c, A + c, D + 2 * c, N - c, Op, Copy, KeepAtC0);
 }
 
-/* Tints in 16-bit lanes. At 24 and 32 bits T + floor((S - T) x a / 256) is one signed
+/* Tints in 16-bit lanes. At 32 bits T + floor((S - T) x a / 256) is one signed
    high multiply of (S - T) x 128 by 2a. At 16 bits each 5-6-5 field is tinted as a small
    number: the red product is a multiple of 256 once in place, green's and blue's fit a lane. */
 
