@@ -208,8 +208,8 @@ __attribute__((target("avx2"))) int32_t Row32Avx2T(const uint8_t* S, const uint8
     const uint8_t* s = S + 4 * c;
     uint8_t* d = D + 4 * c;
     // The rows are read from far behind the cache's own prefetching.
-    _mm_prefetch(reinterpret_cast<const char*>(s + 1024), _MM_HINT_T0);
-    _mm_prefetch(reinterpret_cast<const char*>(d + 1024), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(s + 2048), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(d + 2048), _MM_HINT_T0);
     if (Copy && _mm_test_all_ones(a)) {  // a run of alpha 255: the colour bytes copied
       for (int i = 0; i < 64; i += 32) {
         const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
