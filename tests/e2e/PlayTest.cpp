@@ -172,12 +172,15 @@ TEST_F(PlayUnderXvfb, APieceIsTakenAndPut) {
   const TPoint Away{Centres.back().X, Centres.back().Y};
   MoveTo({Away.X + 1, Away.Y + 1});
   // Take: the pieces stand out from the free cells in one screenshot, once the first frame shows.
-  TShot Before;
+  TShot Before, Last;
   std::vector<int32_t> Odd;
   for (int I = 0; I < 100 && Odd.empty(); ++I) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     Before = Shot();
-    Odd = OddCells(Before, Centres);
+    // The first births' effects play for about half a second: the board is read once it stands still.
+    const bool Still = Before.W > 0 && Before.Rgb == Last.Rgb;
+    Last = Before;
+    if (Still) Odd = OddCells(Before, Centres);
   }
   ASSERT_GT(Before.W, 0) << "no screenshot";
   int32_t From = -1;

@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "XServer.h"
+
 extern char** environ;
 
 namespace fs = std::filesystem;
@@ -102,40 +104,10 @@ protected:
     fs::copy_file(Game, Program);
   }
   void TearDown() override {
-    if (Xvfb > 0) {
-      kill(Xvfb, SIGTERM);
-      waitpid(Xvfb, nullptr, 0);
-    }
     std::error_code Ec;
     if (!Dir.empty()) fs::remove_all(Dir, Ec);
   }
-  // An X server of its own; its display name, empty when Xvfb cannot start.
-  std::string StartXvfb() {
-    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) return "";
-    int Pipe[2];
-    if (pipe(Pipe) != 0) return "";
-    Xvfb = fork();
-    if (Xvfb == 0) {
-      close(Pipe[0]);
-      int Null = open("/dev/null", O_WRONLY);
-      dup2(Null, 1);
-      dup2(Null, 2);
-      const std::string Fd = std::to_string(Pipe[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", Fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
-             static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(Pipe[1]);
-    std::string Number;
-    pollfd P{Pipe[0], POLLIN, 0};
-    char C;
-    while (poll(&P, 1, 20000) > 0 && read(Pipe[0], &C, 1) == 1 && C != '\n') Number += C;
-    close(Pipe[0]);
-    return Number.empty() ? "" : ":" + Number;
-  }
-
   fs::path Dir, Program;
-  pid_t Xvfb = -1;
 };
 
 TEST_F(StartFailure, WithoutADisplayTheProgramSaysSoAndEndsWithStatus1) {
@@ -165,10 +137,9 @@ TEST_F(StartFailure, WithoutADisplayTheProgramSaysSoAndEndsWithStatus1) {
 }
 
 TEST_F(StartFailure, AMissingGenericPackEndsWithItsMessageAndStatus1) {
-  const std::string Display = StartXvfb();
-  if (Display.empty()) GTEST_SKIP() << "Xvfb is not available";
+  if (!XServer().Ok) GTEST_SKIP() << "Xvfb cannot start here: " << XServer().Why;
   const TOutcome R =
-      RunProgram(Program, Dir, {{"DISPLAY", Display}, {"SDL_AUDIODRIVER", "dummy"}, {"SDL_VIDEODRIVER", "x11"},
+      RunProgram(Program, Dir, {{"DISPLAY", XServer().Display}, {"SDL_AUDIODRIVER", "dummy"}, {"SDL_VIDEODRIVER", "x11"},
                                 {"XDG_CONFIG_HOME", (Dir / "config").string()}});
   ASSERT_TRUE(R.Ended) << "still running";
   EXPECT_EQ(R.Status, 1);
