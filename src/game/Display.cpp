@@ -171,7 +171,7 @@ void ToggleFullScreen() {
   FormCreate(false);
   if (!SetUpDisplay()) return;
   Engine.Init(DDraw, PrimarySurface, FrameWidth, FrameHeight);
-  Engine.ReloadSurfaces(*BoardPack, *GenericPack, ProgramDir, FrameWidth, FrameHeight);
+  Engine.ReloadSurfaces(*BoardPack, *GenericPack, FrameWidth, FrameHeight);
   for (size_t I = 1; I <= BoardFiles.size(); ++I) Engine.DeleteSurface("preview" + std::to_string(I));
   BoardFiles.clear();
   BuildBoardList(ProgramDir + "boards/");

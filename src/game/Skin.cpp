@@ -195,6 +195,6 @@ void LoadSkinImages(TFileFolder& Board, TFileFolder& Generic) {
     if (F.size() >= 3 && F.compare(F.size() - 3, 3, "jpg") == 0)
       Engine.LoadJpegSurface(*From, Image.Name, F);
     else
-      Engine.LoadPngSurface(*From, Image.Name, F, ProgramDir);
+      Engine.LoadPngSurface(*From, Image.Name, F);
   }
 }

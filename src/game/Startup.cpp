@@ -2,7 +2,6 @@
 #include "game/Startup.h"
 
 #include <cmath>
-#include <filesystem>
 
 #include "engine/SurfEngine.h"
 #include "game/Boards.h"
@@ -182,6 +181,4 @@ void FormDestroy() {
   BoardFiles.clear();
   HighScores.clear();
   DemoEvents.clear();
-  std::error_code Ec;
-  std::filesystem::remove(ProgramDir + "Connect.tmp", Ec);
 }
