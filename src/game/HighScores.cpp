@@ -20,6 +20,7 @@ int32_t MaxHighScores = 20;
 int32_t HighScorePage = 1;
 bool NewGameAfterName = false;
 bool Quitting = false;
+bool HighScoresUnread = false;
 
 namespace {
 
@@ -48,11 +49,14 @@ void ResetHighScores() {
   HighScorePage = 1;
   NewGameAfterName = false;
   Quitting = false;
+  HighScoresUnread = false;
 }
 
+// The name goes last: the reader takes the first "score=" and "fromcite=" of the line, which a name
+// holding those words would otherwise supply.
 std::string HighScoreLine(const THighScore& Entry) {
-  return "<High name=\"" + StoredName(Entry.Name) + "\" score=\"" + std::to_string(Entry.Score) + "\" fromcite=\"" +
-         std::to_string(Entry.FromCite) + "\" />";
+  return "<High score=\"" + std::to_string(Entry.Score) + "\" fromcite=\"" + std::to_string(Entry.FromCite) +
+         "\" name=\"" + StoredName(Entry.Name) + "\" />";
 }
 
 void LoadHighScores(const std::string& Path) {
@@ -61,6 +65,7 @@ void LoadHighScores(const std::string& Path) {
   HighScorePage = 1;
   std::string Bytes;
   const bool Unreadable = win::FileExists(Path) && !vcl::ReadWholeFile(Path, Bytes);
+  HighScoresUnread = Unreadable;
   for (const std::string& Scrambled : vcl::SplitLines(Bytes)) {
     if (static_cast<int32_t>(HighScores.size()) >= MaxHighScores) break;
     std::string Line;
@@ -162,6 +167,9 @@ void EnterNameOk() {
   const TGButton* Edit = Element("EnterNameDialogEdit");
   if (!Edit || Edit->Caption.empty()) return;
   const std::string Name = Edit->Caption;
+  // The table of a file that could not be read is not the file's: saving it would drop every entry
+  // of the file. It is read again first, and a file still unreadable stops here with its error.
+  if (HighScoresUnread) LoadHighScores(ProgramDir + "HighScore.dat");
 
   const THighScores Before = HighScores;
   size_t P = 0;

@@ -20,11 +20,12 @@ extern int32_t MaxHighScores;    // capacity: 20
 extern int32_t HighScorePage;    // first rank shown: 1
 extern bool NewGameAfterName;    // a confirmed name starts a new game
 extern bool Quitting;            // a confirmed name closes the program
+extern bool HighScoresUnread;    // the last LoadHighScores met a file it could not read
 
 // An empty table of capacity 20, page 1, both flags off.
 void ResetHighScores();
 
-// One line of the file before scrambling: <High name="N" score="S" fromcite="F" />.
+// One line of the file before scrambling: <High score="S" fromcite="F" name="N" />.
 std::string HighScoreLine(const THighScore& Entry);
 // Reads the table from the file (at most MaxHighScores entries; bad lines are skipped), shows it and the
 // best score. A missing file gives an empty table; an unreadable one raises "Cannot open file <Path>".
@@ -44,6 +45,7 @@ void RequestNewGame();
 // Quit: the name dialog for a qualifying score, else the program closes.
 void RequestQuit();
 // The name dialog's Ok: inserts the entry, saves the file, shows it highlighted, then the pending request.
+// After a file that could not be read, the file is read again first; its error leaves the dialog open.
 void EnterNameOk();
 // The name dialog's Cancel: closes it and drops the pending new game or quit.
 void EnterNameCancel();

@@ -93,19 +93,20 @@ void ApplyBoardPack(const std::string& FileName) {
   DrawBoard();
 }
 
-// A plain name of an entry of the boards folder, so the choice never leaves that folder.
-bool PlainFileName(const std::string& Name) {
-  return !Name.empty() && Name != "." && Name != ".." && Name.find('/') == std::string::npos &&
-         Name.find('\0') == std::string::npos;
-}
-
 } // namespace
 
-void SelectBoard(const std::string& FileName) {
+std::unique_ptr<TFileFolder> OpenBoardPack(const std::string& FileName) {
   const std::string Path = ProgramDir + "boards/" + FileName;
-  if (!PlainFileName(FileName)) throw vcl::EInOutError("Cannot open file " + Path);
+  // Only a plain name of an entry of the boards folder, so the choice never leaves that folder.
+  if (FileName.empty() || FileName == "." || FileName == ".." || FileName.find('/') != std::string::npos ||
+      FileName.find('\0') != std::string::npos)
+    throw vcl::EInOutError("Cannot open file " + Path);
+  return std::make_unique<TFileFolder>(Path);
+}
+
+void SelectBoard(const std::string& FileName) {
   // The chosen pack opens before the one in use is closed, so a file that cannot be opened changes nothing.
-  std::unique_ptr<TFileFolder> Chosen = std::make_unique<TFileFolder>(Path);
+  std::unique_ptr<TFileFolder> Chosen = OpenBoardPack(FileName);
   const std::string PreviousPath = BoardPack ? BoardPack->FileName : std::string();
   const std::string PreviousBoard = Board;
   BoardPack = std::move(Chosen);

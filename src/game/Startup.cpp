@@ -2,6 +2,7 @@
 #include "game/Startup.h"
 
 #include <cmath>
+#include <exception>
 
 #include "engine/SurfEngine.h"
 #include "game/Boards.h"
@@ -34,6 +35,7 @@ std::array<uint8_t, 256> BrightnessTable;
 bool GameStarted;
 bool OptionsLoaded;
 bool CreateFailed;
+const char* const GenericBoard = "generic.brd";
 
 void ResetStartup() {
   ProgramDir.clear();
@@ -79,19 +81,50 @@ void ApplyDisplayMode() {
 
 namespace {
 
+/* A board option that cannot be opened or read would stop every start, and be saved again at exit:
+   the player is told once and the game runs on generic.brd, which the option then holds. Only a
+   generic.brd that cannot be read ends the start. */
+void FallBackToGenericBoard(std::exception_ptr Error) {
+  if (Board == GenericBoard) std::rethrow_exception(Error);
+  try {
+    std::rethrow_exception(Error);
+  } catch (const std::exception& E) {
+    ShowErrorBox(E.what());
+  }
+  // A skin read in part leaves its interface and tables behind.
+  ResetSkinState();
+  ResetInterface();
+  Engine.Fonts.clear();
+  Board = GenericBoard;
+  BoardPack = OpenBoardPack(Board);
+  LoadInfoCard(*BoardPack);
+}
+
 void CreateGame() {
   InstallExceptionHandler(true);
   ProgramDir = win::ProgramDir();
-  GenericPack = std::make_unique<TFileFolder>(ProgramDir + "boards/generic.brd");
+  GenericPack = std::make_unique<TFileFolder>(ProgramDir + "boards/" + GenericBoard);
   LoadLanguageSetting();
   LoadOptions();
   OptionsLoaded = true;
-  BoardPack = std::make_unique<TFileFolder>(ProgramDir + "boards/" + Board);
+  std::exception_ptr BoardError;
+  try {
+    BoardPack = OpenBoardPack(Board);
+  } catch (const std::exception&) {
+    BoardError = std::current_exception();
+  }
   Engine.Destroy();
   Engine.Effects.clear();
   PackStream.Clear();
   StartSound(Form1->Handle());
-  LoadInfoCard(*BoardPack);
+  if (!BoardError) {
+    try {
+      LoadInfoCard(*BoardPack);
+    } catch (const std::exception&) {
+      BoardError = std::current_exception();
+    }
+  }
+  if (BoardError) FallBackToGenericBoard(BoardError);
   Randomize(win::UtcMillisecondsOfDay());
   ApplyDisplayMode();
 }
@@ -133,6 +166,15 @@ void CreateWorkSurfaces() {
   }
 }
 
+void ReadOptionalData(const std::function<void()>& Read) {
+  try {
+    Read();
+  } catch (const std::exception& E) {
+    if (DDraw) DDraw->FlipToGDISurface();
+    ShowErrorBox(E.what());
+  }
+}
+
 void StartDisplayAndGame() {
   InstallMessageHandlers();
   if (!SetUpDisplay()) return;
@@ -160,8 +202,8 @@ void StartDisplayAndGame() {
   ComputeLights();
   Interface.CurrentWindow = -1;
   HighScores.clear();
-  BuildLanguageList();
-  LoadHighScores(ProgramDir + "HighScore.dat");
+  ReadOptionalData([] { BuildLanguageList(); });
+  ReadOptionalData([] { LoadHighScores(ProgramDir + "HighScore.dat"); });
   FillBrightnessTable();
   DrawBoard();
   PostAppMessage(app::WM_ACTIVATEAPP, 1, 0);

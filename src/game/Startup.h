@@ -2,6 +2,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,9 @@ void ApplyDisplayMode();
 void FormActivate();
 // Display, surfaces, skin images, first plan, new game, lists; posts the activation message.
 void StartDisplayAndGame();
+// Runs Read; its error is shown and the caller goes on with what was read (the language file, the
+// high scores: the game runs without them).
+void ReadOptionalData(const std::function<void()>& Read);
 // "MemorySurface", "BackgroundWithFishkas", "Background"; stops silently at the first failure.
 void CreateWorkSurfaces();
 // entry i := the integer square root of 255 * i.

@@ -248,7 +248,9 @@ TEST_F(Boards, DamagedPackGivesItsErrorAndThePreviousBoardIsReadAgain) {
       SelectBoard(Name);
       ADD_FAILURE() << Name << " was taken";
     } catch (const vcl::Exception& E) {
-      EXPECT_STREQ(E.what(), "Cannot load file (wrong file name)") << Name;
+      // A pack without a header says so and names its file.
+      EXPECT_EQ(E.Message(), Name == "bad.brd" ? "Cannot open FileFolder (broked label): " + ProgramDir + "boards/bad.brd"
+                                               : "Cannot load file (wrong file name)");
     }
     EXPECT_EQ(Board, "generic.brd");
     EXPECT_EQ(BoardPack->FileName, ProgramDir + "boards/generic.brd");
