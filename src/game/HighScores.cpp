@@ -21,6 +21,7 @@ int32_t HighScorePage = 1;
 bool NewGameAfterName = false;
 bool Quitting = false;
 bool HighScoresUnread = false;
+int32_t ReplacedGameScore = -1;
 
 namespace {
 
@@ -50,6 +51,7 @@ void ResetHighScores() {
   NewGameAfterName = false;
   Quitting = false;
   HighScoresUnread = false;
+  ReplacedGameScore = -1;
 }
 
 // The name goes last: the reader takes the first "score=" and "fromcite=" of the line, which a name
@@ -131,11 +133,13 @@ void ClearHighScores() {
   CloseCurrentWindow();
 }
 
-bool ScoreEntersHighScores() {
-  if (Score <= 0) return false;
+bool EntersHighScores(int32_t Value) {
+  if (Value <= 0) return false;
   return HighScores.empty() || static_cast<int32_t>(HighScores.size()) < MaxHighScores ||
-         HighScores.back().Score < Score;
+         HighScores.back().Score < Value;
 }
+
+bool ScoreEntersHighScores() { return EntersHighScores(Score); }
 
 void OpenNameDialog() {
   OpenWindow("EnterNameDialog", 1);
@@ -171,12 +175,15 @@ void EnterNameOk() {
   // of the file. It is read again first, and a file still unreadable stops here with its error.
   if (HighScoresUnread) LoadHighScores(ProgramDir + "HighScore.dat");
 
+  // The name of a game a board change replaced takes that game's score; the new game's stays.
+  const bool Replaced = ReplacedGameScore >= 0;
+  const int32_t Entered = Replaced ? ReplacedGameScore : Score;
   const THighScores Before = HighScores;
   size_t P = 0;
-  while (P < HighScores.size() && HighScores[P].Score >= Score) ++P;
+  while (P < HighScores.size() && HighScores[P].Score >= Entered) ++P;
   THighScore Entry;
   Entry.Name = Name;
-  Entry.Score = Score;
+  Entry.Score = Entered;
   Entry.Date = win::CurrentDate();
   Entry.GameTitle = "Morvadine";
   HighScores.insert(HighScores.begin() + static_cast<std::ptrdiff_t>(P), Entry);
@@ -193,6 +200,10 @@ void EnterNameOk() {
     throw;
   }
   CloseCurrentWindow();
+  if (Replaced) {
+    ReplacedGameScore = -1;
+    return;
+  }
   if (NewGameAfterName) {
     CloseCurrentWindow();
     NewGame();
@@ -206,6 +217,7 @@ void EnterNameOk() {
 // starts an unasked new game nor ends the program.
 void EnterNameCancel() {
   CloseCurrentWindow();
+  ReplacedGameScore = -1;
   NewGameAfterName = false;
   Quitting = false;
 }

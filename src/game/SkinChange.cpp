@@ -56,6 +56,7 @@ void ApplyBoardPack(const std::string& FileName) {
   SaveOptions();
   LoadOptions();
   LoadInfoCard(*BoardPack);
+  ShowSkinReadErrors();
 
   /* The pieces keep their cells across a change; a game whose cells, piece types or piece
      positions the new board lacks cannot go on there, so a new game starts once the board is drawn.
@@ -80,7 +81,11 @@ void ApplyBoardPack(const std::string& FileName) {
   LoadSkinImages(*BoardPack, *GenericPack);
   BuildBoardList(ProgramDir + "boards/");
   DrawBoardBackground();
-  if (!GameFits) NewGame();
+  if (!GameFits) {
+    // The game ends here: a score for the table gets its name dialog once the change is done.
+    if (EntersHighScores(Score)) ReplacedGameScore = Score;
+    NewGame();
+  }
   BuildLanguageList();
   for (TGButton& B : Interface.Buttons) {
     if (B.Name != "ScoreNumber") continue;
@@ -115,6 +120,7 @@ void SelectBoard(const std::string& FileName) {
   } catch (const std::exception&) {
     /* A damaged pack fails half-way, after the old skin has been emptied: the previous board is
        read again so the game never runs on a half-made skin, and the error is shown. */
+    ReplacedGameScore = -1;
     if (PreviousPath.empty()) throw;
     std::exception_ptr Error = std::current_exception();
     try {
@@ -158,4 +164,5 @@ void ChangeSkinOk() {
   }
   // The stack's indices belong to the previous skin's windows.
   Interface.WindowStack.clear();
+  if (ReplacedGameScore >= 0) OpenNameDialog();
 }

@@ -1,6 +1,7 @@
 // The program's spine: creating the main window, starting the display and the game, shutdown.
 #include "game/Startup.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -15,6 +16,7 @@
 #include "game/Options.h"
 #include "game/HighScores.h"
 #include "game/SoundBank.h"
+#include "platform/app/Application.h"
 #include "platform/bass/Bass.h"
 #include "game/Skin.h"
 #include "game/State.h"
@@ -61,6 +63,30 @@ void FillBrightnessTable() {
   }
 }
 
+namespace {
+
+int32_t Seen(int64_t From, int64_t Size, int32_t Lo, int32_t Hi) {
+  return static_cast<int32_t>(std::max<int64_t>(0, std::min<int64_t>(From + Size, Hi) - std::max<int64_t>(From, Lo)));
+}
+
+int32_t Into(int64_t From, int64_t Size, int32_t Lo, int32_t Hi) {
+  return static_cast<int32_t>(std::max<int64_t>(Lo, std::min<int64_t>(From, Hi - Size)));
+}
+
+/* A saved position off the usable screen (a monitor since removed, a hand-edited file) would hide
+   the window on every start: a window less than half inside that area is moved into it. */
+void MoveOntoScreen() {
+  if (!app::Application) return;
+  const TRect A = app::Application->Backend().UsableArea();
+  if (A.Right <= A.Left || A.Bottom <= A.Top) return;
+  const int64_t X = Form1->Left(), Y = Form1->Top(), W = Form1->Width(), H = Form1->Height();
+  const int64_t Inside = int64_t{Seen(X, W, A.Left, A.Right)} * Seen(Y, H, A.Top, A.Bottom);
+  if (2 * Inside >= W * H) return;
+  Form1->SetPosition(Into(X, W, A.Left, A.Right), Into(Y, H, A.Top, A.Bottom));
+}
+
+} // namespace
+
 void ApplyDisplayMode() {
   LoadLanguageSetting();
   if (FullScreenMode == 1) {
@@ -76,6 +102,7 @@ void ApplyDisplayMode() {
     FrameWidth = Form1->Width();
     FrameHeight = Form1->Height();
     Form1->SetClientSize(FrameWidth, FrameHeight);
+    MoveOntoScreen();
   }
 }
 
@@ -89,7 +116,7 @@ void FallBackToGenericBoard(std::exception_ptr Error) {
   try {
     std::rethrow_exception(Error);
   } catch (const std::exception& E) {
-    ShowErrorBox(E.what());
+    ShowStartupError(E.what());
   }
   // A skin read in part leaves its interface and tables behind.
   ResetSkinState();
@@ -125,6 +152,7 @@ void CreateGame() {
     }
   }
   if (BoardError) FallBackToGenericBoard(BoardError);
+  ShowSkinReadErrors();
   Randomize(win::UtcMillisecondsOfDay());
   ApplyDisplayMode();
 }
@@ -166,13 +194,22 @@ void CreateWorkSurfaces() {
   }
 }
 
-void ReadOptionalData(const std::function<void()>& Read) {
+void ShowStartupError(const std::string& Text) {
+  if (DDraw) DDraw->FlipToGDISurface();
+  ShowErrorBox(Text);
+}
+
+void ShowErrorAndGoOn(const std::function<void()>& Step) {
   try {
-    Read();
+    Step();
   } catch (const std::exception& E) {
-    if (DDraw) DDraw->FlipToGDISurface();
-    ShowErrorBox(E.what());
+    ShowStartupError(E.what());
   }
+}
+
+void ShowSkinReadErrors() {
+  for (const std::string& Text : SkinReadErrors) ShowStartupError(Text);
+  SkinReadErrors.clear();
 }
 
 void StartDisplayAndGame() {
@@ -202,8 +239,8 @@ void StartDisplayAndGame() {
   ComputeLights();
   Interface.CurrentWindow = -1;
   HighScores.clear();
-  ReadOptionalData([] { BuildLanguageList(); });
-  ReadOptionalData([] { LoadHighScores(ProgramDir + "HighScore.dat"); });
+  ShowErrorAndGoOn([] { BuildLanguageList(); });
+  ShowErrorAndGoOn([] { LoadHighScores(ProgramDir + "HighScore.dat"); });
   FillBrightnessTable();
   DrawBoard();
   PostAppMessage(app::WM_ACTIVATEAPP, 1, 0);
@@ -211,7 +248,8 @@ void StartDisplayAndGame() {
 
 void FormDestroy() {
   // Options never read (a start-up that failed early) are not written over the player's file.
-  if (OptionsLoaded) SaveOptions();
+  // A save that fails is reported, and the rest of the shutdown still runs.
+  if (OptionsLoaded) ShowErrorAndGoOn([] { SaveOptions(); });
   InstallExceptionHandler(false);
   ReleaseDirectDraw();
   Engine.Destroy();

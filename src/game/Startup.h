@@ -35,9 +35,13 @@ void ApplyDisplayMode();
 void FormActivate();
 // Display, surfaces, skin images, first plan, new game, lists; posts the activation message.
 void StartDisplayAndGame();
-// Runs Read; its error is shown and the caller goes on with what was read (the language file, the
-// high scores: the game runs without them).
-void ReadOptionalData(const std::function<void()>& Read);
+// Runs Step; its error is shown and the caller goes on: for what the game can run without (the
+// language file, the high scores, the options save at exit).
+// The error box, over the display in full screen too.
+void ShowStartupError(const std::string& Text);
+void ShowErrorAndGoOn(const std::function<void()>& Step);
+// Shows the errors of the skin's optional parts the last LoadInfoCard met.
+void ShowSkinReadErrors();
 // "MemorySurface", "BackgroundWithFishkas", "Background"; stops silently at the first failure.
 void CreateWorkSurfaces();
 // entry i := the integer square root of 255 * i.
