@@ -35,10 +35,10 @@ void ApplyDisplayMode();
 void FormActivate();
 // Display, surfaces, skin images, first plan, new game, lists; posts the activation message.
 void StartDisplayAndGame();
-// Runs Step; its error is shown and the caller goes on: for what the game can run without (the
-// language file, the high scores, the options save at exit).
 // The error box, over the display in full screen too.
 void ShowStartupError(const std::string& Text);
+// Runs Step; its error is shown and the caller goes on: for what the game can run without (the
+// language file, the high scores, the options save at exit).
 void ShowErrorAndGoOn(const std::function<void()>& Step);
 // Shows the errors of the skin's optional parts the last LoadInfoCard met.
 void ShowSkinReadErrors();

@@ -186,9 +186,16 @@ TEST_F(PlayerFiles, FailedOptionsSaveAtExitIsShownAndTheShutdownGoesOn) {
   EXPECT_TRUE(Engine.Surfaces.empty());
 }
 
-TEST_F(PlayerFiles, NoScratchFileIsWrittenAtStartUp) {
-  Start();
-  ExpectStarted();
+TEST_F(PlayerFiles, StartsAndDrawsItsImagesWhereNothingCanBeWritten) {
+  WriteSkin();
+  {
+    // A full disk refuses every write, for root too, as a read-only program folder does.
+    FileSizeLimit Full(0);
+    ASSERT_TRUE(Full.Ok);
+    Launch();
+    ExpectStarted();
+    EXPECT_TRUE(Backend->MessageBoxes.empty());
+  }
   for (const fs::directory_entry& E : fs::directory_iterator(Dir.Path))
     EXPECT_NE(E.path().filename(), "Connect.tmp");
 }
