@@ -172,6 +172,19 @@ void BM_Put(benchmark::State& State) {
 }
 BENCHMARK(BM_Put)->Unit(benchmark::kMicrosecond);
 
+// The board redraw after a put on the half-full board, without the rules.
+void BM_DrawBoard(benchmark::State& State) {
+  TGame G(32);
+  G.Start();
+  G.HalfFullWithHeldPieceAndEffects(0);
+  for (auto _ : State) {
+    DrawBoard();
+    benchmark::ClobberMemory();
+  }
+  State.SetLabel(G.DefaultSkin ? "default skin" : "square test skin");
+}
+BENCHMARK(BM_DrawBoard)->Unit(benchmark::kMicrosecond);
+
 // Start-up: the main window created, shown and activated, up to the first presented frame.
 void BM_StartUp(benchmark::State& State) {
   for (auto _ : State) {
