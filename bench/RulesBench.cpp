@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -94,7 +95,7 @@ struct THalfFull {
 THalfFull Saved;
 
 // The board of State.range(0) cells (hexagonal when range(1) is 1), a random half of it full, links flooded.
-void MakeBoard(const benchmark::State& State) {
+void MakeBoard(const benchmark::State& State, uint32_t Seed = 0) {
   ResetSkinState();
   ResetPlayState();
   const int32_t Cells = static_cast<int32_t>(State.range(0));
@@ -108,7 +109,7 @@ void MakeBoard(const benchmark::State& State) {
 #endif
   BoardOrigin = {0, 0};
   BornFishNum = 3;
-  RandSeed = 4242;
+  RandSeed = 4242 + Seed;
   TIntegers Free;
   for (int32_t C = 0; C < Cells; ++C) Free.push_back(C);
   for (int32_t K = 0; K < Cells / 2; ++K) {
@@ -174,11 +175,22 @@ void BM_RecountLinks(benchmark::State& State) {
   Label(State);
 }
 
+/* The lights of eight boards in turn: in a game every call meets a board changed by a put, and the
+   same board scanned again and again would let the branch predictor learn it on small boards. */
 void BM_ComputeLights(benchmark::State& State) {
-  MakeBoard(State);
+  std::vector<THalfFull> Boards;
+  for (uint32_t Seed = 1; Seed <= 8; ++Seed) {
+    MakeBoard(State, Seed);
+    Boards.push_back(Saved);
+  }
+  size_t Next = 0;
   for (auto _ : State) {
+    Saved = Boards[Next++ % Boards.size()];
+    RestoreBoard();
+    const auto Start = std::chrono::steady_clock::now();
     ComputeLights();
     benchmark::ClobberMemory();
+    State.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count());
   }
   Label(State);
 }
@@ -230,7 +242,7 @@ void Sizes(benchmark::internal::Benchmark* B) {
 }
 
 BENCHMARK(BM_RecountLinks)->Apply(Sizes);
-BENCHMARK(BM_ComputeLights)->Apply(Sizes);
+BENCHMARK(BM_ComputeLights)->Apply(Sizes)->UseManualTime();
 BENCHMARK(BM_PutRules)->Apply(Sizes);
 
 } // namespace

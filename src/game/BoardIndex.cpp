@@ -2,7 +2,8 @@
 #include "game/BoardIndex.h"
 
 #include <algorithm>
-#include <string_view>
+#include <bitset>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -37,6 +38,13 @@ struct TPieceCell {
   bool Known = false;
 };
 std::vector<TPieceCell> PieceCells;  // by piece index, trusted only at the same position
+
+struct TPortSet {
+  bool Known = false;
+  std::string Name;
+  std::bitset<256> Ports;
+};
+std::vector<TPortSet> PortSets;  // by piece type
 
 bool InRange(int32_t Frag) { return Frag >= Board.Lo && Frag <= Board.Hi; }
 size_t Offset(int32_t Frag) { return static_cast<size_t>(Frag - Board.Lo); }
@@ -80,6 +88,11 @@ void EnsureOccupancy() {
   if (Occ.Count != Level.OccupiedFrags.size()) IndexOccupancy();
 }
 
+void ReadPorts(TPortSet& P, const std::string& Name) {
+  P.Name = Name;
+  for (int32_t K = 0; K < 256; ++K) P.Ports[K] = Name.find(std::to_string(K)) != std::string::npos;
+}
+
 } // namespace
 
 void IndexBoard() {
@@ -106,8 +119,8 @@ void IndexBoard() {
   Board.Ends.resize(Connects.size() * 2);
   std::vector<int32_t> Next(Board.EndStart.begin(), Board.EndStart.end() - (Range ? 1 : 0));
   for (const TConnect& C : Connects) {
-    Board.Ends[Next[Offset(C.Frag1)]++] = {C.Port1, C.Frag2, C.Port2};
-    Board.Ends[Next[Offset(C.Frag2)]++] = {C.Port2, C.Frag1, C.Port1};
+    Board.Ends[Next[Offset(C.Frag1)]++] = {C.Frag2, C.Port1, C.Port2};
+    Board.Ends[Next[Offset(C.Frag2)]++] = {C.Frag1, C.Port2, C.Port1};
   }
 
   const int32_t N = static_cast<int32_t>(Frags.size());
@@ -143,23 +156,34 @@ void IndexOccupancy() {
   Occ.Count = Level.OccupiedFrags.size();
 }
 
+void CheckIndexes() {
+  EnsureOccupancy();
+  // Kept with the names they were read from, so a renamed type is read again.
+  PortSets.resize(CompFishkaTypes.size());
+  for (size_t T = 0; T < PortSets.size(); ++T)
+    if (PortSets[T].Name != CompFishkaTypes[T].Name || !PortSets[T].Known) {
+      PortSets[T].Known = true;
+      ReadPorts(PortSets[T], CompFishkaTypes[T].Name);
+    }
+}
+
 std::span<const TEnd> EndsOf(int32_t Frag) {
-  EnsureBoard();
   if (!InRange(Frag)) return {};
   const size_t K = Offset(Frag);
   return {Board.Ends.data() + Board.EndStart[K], Board.Ends.data() + Board.EndStart[K + 1]};
 }
 
+int32_t SlotOf(int32_t Frag) {
+  if (!InRange(Frag)) return IndexOfInteger(Level.OccupiedFrags, Frag);
+  return Occ.Slot[Offset(Frag)];
+}
+
 int32_t OccupiedSlot(int32_t Frag) {
   EnsureOccupancy();
-  if (!InRange(Frag)) return IndexOfInteger(Level.OccupiedFrags, Frag);
-  int32_t S = Occ.Slot[Offset(Frag)];
   // Lists rewritten behind the index's back (same length, other cells) are read again.
-  if (S != -1 && Level.OccupiedFrags[S] != Frag) {
-    IndexOccupancy();
-    S = Occ.Slot[Offset(Frag)];
-  }
-  return S;
+  const int32_t S = SlotOf(Frag);
+  if (S != -1 && Level.OccupiedFrags[S] != Frag) IndexOccupancy();
+  return SlotOf(Frag);
 }
 
 void AppendOccupied(int32_t Frag, int32_t Type, int32_t Link) {
@@ -191,7 +215,6 @@ void RemoveOccupied(int32_t Index) {
 }
 
 int32_t CellOfFishka(int32_t Fishka) {
-  EnsureBoard();
   const TFishka& F = Fishkas[Fishka];
   const int16_t X = Wrap16(F.X), Y = Wrap16(F.Y);
   if (PieceCells.size() < Fishkas.size()) PieceCells.resize(Fishkas.size());
@@ -207,18 +230,14 @@ int32_t IndexedFragAtPoint(TBoardPoint P) {
   return FragNear(P);
 }
 
-bool TypeHasPort(int32_t FishkaType, int32_t Port) {
-  if (FishkaType < 0 || FishkaType >= static_cast<int32_t>(CompFishkaTypes.size())) return false;
-  char Text[12];
-  int32_t N = 0;
-  uint32_t V = static_cast<uint32_t>(Port < 0 ? -int64_t(Port) : Port);
-  do {
-    Text[N++] = static_cast<char>('0' + V % 10);
-    V /= 10;
-  } while (V);
-  if (Port < 0) Text[N++] = '-';
-  std::reverse(Text, Text + N);
-  return std::string_view(CompFishkaTypes[FishkaType].Name).find(std::string_view(Text, N)) != std::string_view::npos;
+bool TypeHasPort(int32_t FishkaType, uint8_t Port) {
+  const std::bitset<256>* P = PortsOf(FishkaType);
+  return P && (*P)[Port];
+}
+
+const std::bitset<256>* PortsOf(int32_t FishkaType) {
+  if (FishkaType < 0 || static_cast<size_t>(FishkaType) >= PortSets.size()) return nullptr;
+  return &PortSets[FishkaType].Ports;
 }
 
 void TCellMarks::Begin() {

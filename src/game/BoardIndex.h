@@ -1,5 +1,6 @@
 // Indexes over the board tables and the occupancy lists, so that every rule visits only what it needs.
 #pragma once
+#include <bitset>
 #include <cstdint>
 #include <span>
 
@@ -7,9 +8,9 @@
 
 // One end of a connect record seen from its own cell.
 struct TEnd {
-  int32_t Port;
   int32_t Partner;
-  int32_t PartnerPort;
+  uint8_t Port;
+  uint8_t PartnerPort;
 };
 
 /* Builds the indexes of the tables (and of the occupancy lists). Called when a skin is read; the
@@ -18,10 +19,16 @@ void IndexBoard();
 // Rebuilds the cell-to-slot index after the occupancy lists were replaced whole.
 void IndexOccupancy();
 
-// The ends of connect records naming the cell: in table order, end 1 before end 2 of one record.
-std::span<const TEnd> EndsOf(int32_t Frag);
 // The cell's first slot in the occupancy lists, -1 when it is free.
 int32_t OccupiedSlot(int32_t Frag);
+
+/* Reads again what changed behind the indexes' back: the tables, the occupancy lists, the type names.
+   A rule calls it once on entry; the queries below trust it. */
+void CheckIndexes();
+// The ends of connect records naming the cell: in table order, end 1 before end 2 of one record.
+std::span<const TEnd> EndsOf(int32_t Frag);
+// OccupiedSlot without the checks.
+int32_t SlotOf(int32_t Frag);
 // Appends a cell to the three occupancy lists.
 void AppendOccupied(int32_t Frag, int32_t Type, int32_t Link);
 // Removes slot Index from the three occupancy lists.
@@ -31,7 +38,9 @@ int32_t CellOfFishka(int32_t Fishka);
 // The lowest cell whose first vertex lies at a rounded distance below 20, -1 none (FragAtPoint).
 int32_t IndexedFragAtPoint(TBoardPoint P);
 // True when the type's name holds the decimal text of the port.
-bool TypeHasPort(int32_t FishkaType, int32_t Port);
+bool TypeHasPort(int32_t FishkaType, uint8_t Port);
+// The ports of the type, nullptr for no type.
+const std::bitset<256>* PortsOf(int32_t FishkaType);
 
 // Marks of cells visited by one walk; Begin forgets every mark at once.
 class TCellMarks {

@@ -2,6 +2,7 @@
 #include "game/Links.h"
 
 #include <algorithm>
+#include <bitset>
 #include <vector>
 
 #include "game/BoardIndex.h"
@@ -10,11 +11,11 @@
 
 namespace {
 
-int32_t OccupiedIndex(int32_t Frag) { return OccupiedSlot(Frag); }
+int32_t OccupiedIndex(int32_t Frag) { return SlotOf(Frag); }
 
 int32_t TypeAt(int32_t Index) { return Level.OccupiedTypes[Index]; }
 
-bool HasPort(int32_t Type, int32_t Port) { return TypeHasPort(Type, Port); }
+bool HasPort(int32_t Type, uint8_t Port) { return TypeHasPort(Type, Port); }
 
 int32_t SizeOfLink(int32_t Id) {
   return Id >= 0 && Id < static_cast<int32_t>(Level.LinkSizes.size()) ? Level.LinkSizes[Id] : 0;
@@ -58,6 +59,7 @@ int32_t NewLinkId() {
 /* Depth-first with an explicit stack, so a long link cannot exhaust the call stack; each frame
    resumes its scan of the cell's ends where the recursive walk would. */
 void FloodLink(int32_t Frag, int32_t Id) {
+  CheckIndexes();
   struct TFrame {
     int32_t Index;
     std::span<const TEnd> Ends;
@@ -83,6 +85,7 @@ void FloodLink(int32_t Frag, int32_t Id) {
 }
 
 void AttachFishka(int32_t Frag, int32_t FishkaType) {
+  CheckIndexes();
   int32_t Best = -1, BestSize = -1;
   for (const TEnd& End : EndsOf(Frag)) {
     int32_t P;
@@ -109,6 +112,7 @@ void AttachFishka(int32_t Frag, int32_t FishkaType) {
 }
 
 void DetachHeldFishka() {
+  CheckIndexes();
   const int32_t H = HeldFishka;
   if (H < 0 || H >= static_cast<int32_t>(Fishkas.size())) return;
   const int32_t C = CellOfFishka(H);
@@ -164,6 +168,7 @@ void DetachHeldFishka() {
 }
 
 void RecountLinks() {
+  CheckIndexes();
   Level.LinkSizes.assign(LinkTableSize(), 0);
   for (int32_t L : Level.OccupiedLinks)
     if (L >= 0 && L < static_cast<int32_t>(Level.LinkSizes.size())) ++Level.LinkSizes[L];
@@ -193,6 +198,7 @@ int32_t ChooseLinkColor(int32_t Id) {
    either answers at once (free cell, missing port, cell already visited) or opens a frame whose
    scan goes on where it stopped; the first false ends the whole test. */
 bool IsLinkClosed(int32_t Frag, const std::string& Port) {
+  CheckIndexes();
   struct TFrame {
     int32_t Type;
     std::span<const TEnd> Ends;
@@ -235,23 +241,50 @@ bool IsLinkClosed(int32_t Frag, const std::string& Port) {
 }
 
 void ComputeLights() {
-  Level.Lights.clear();
-  for (size_t C = 0; C < Frags.size(); ++C) {
-    const int32_t Frag = static_cast<int32_t>(C);
-    const int32_t Own = OccupiedIndex(Frag);
+  CheckIndexes();
+  /* The ports and link of each cell's first slot, read once into a table by cell: the scan meets
+     every cell once for each of its neighbours, and the lists are in no order of place. The scan
+     writes every candidate and keeps the lights, without a branch the board would decide. */
+  struct TCellState {
+    const std::bitset<256>* Ports;  // NoPorts for a free cell or a piece of no type
+    int32_t Link;
+    bool Occupied;
+  };
+  static const std::bitset<256> NoPorts;
+  static std::vector<TCellState> Cells;
+  static std::vector<TLight> Candidates;
+  auto StateAt = [](int32_t I) -> TCellState {
+    const std::bitset<256>* P = PortsOf(TypeAt(I));
+    return {P ? P : &NoPorts, Level.OccupiedLinks[I], true};
+  };
+  const int32_t N = static_cast<int32_t>(Frags.size());
+  Cells.assign(N, {&NoPorts, 0, false});
+  for (size_t I = Level.OccupiedFrags.size(); I-- > 0;) {
+    const int32_t C = Level.OccupiedFrags[I];
+    if (C >= 0 && C < N) Cells[C] = StateAt(static_cast<int32_t>(I));
+  }
+  if (Candidates.size() < 2 * Connects.size()) Candidates.resize(2 * Connects.size());
+  size_t Count = 0;
+  for (int32_t Frag = 0; Frag < N; ++Frag) {
+    const TCellState Own = Cells[Frag];
     for (const TEnd& End : EndsOf(Frag)) {
-      int32_t P;
-      if (!PartnerMatches(End, P)) continue;
-      const uint8_t PortNo = static_cast<uint8_t>(End.Port);
-      if (Own == -1)
-        Level.Lights.push_back({Frag, PortNo, Level.OccupiedLinks[P], 0});
-      else if (!HasPort(TypeAt(Own), End.Port))
-        Level.Lights.push_back({Frag, PortNo, Level.OccupiedLinks[P], 1});
+      TCellState Partner{&NoPorts, 0, false};
+      if (End.Partner >= 0 && End.Partner < N) {
+        Partner = Cells[End.Partner];
+      } else if (const int32_t I = OccupiedIndex(End.Partner); I != -1) {
+        Partner = StateAt(I);
+      }
+      // A free cell facing an offered port, or a piece lacking the port its partner offers.
+      const bool Light = (*Partner.Ports)[End.PartnerPort] & (!Own.Occupied | !(*Own.Ports)[End.Port]);
+      Candidates[Count] = {Frag, End.Port, Partner.Link, static_cast<uint8_t>(Own.Occupied)};
+      Count += Light;
     }
   }
+  Level.Lights.assign(Candidates.begin(), Candidates.begin() + static_cast<std::ptrdiff_t>(Count));
 }
 
 void TakeFishka(int32_t Fishka) {
+  CheckIndexes();
   if (Fishka < 0 || Fishka >= static_cast<int32_t>(Fishkas.size())) return;
   const TFishka& F = Fishkas[Fishka];
   if (F.FishkaType >= CompFishkaTypes.size()) return;
