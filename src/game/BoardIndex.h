@@ -3,6 +3,7 @@
 #include <bitset>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "game/State.h"
 
@@ -13,30 +14,33 @@ struct TEnd {
   uint8_t PartnerPort;
 };
 
-/* Builds the indexes of the tables (and of the occupancy lists). Called when a skin is read; the
-   accessors also rebuild when a table's length has changed since. */
+// Builds the indexes of the tables and of the occupancy lists; called when a skin is read.
 void IndexBoard();
 // Rebuilds the cell-to-slot index after the occupancy lists were replaced whole.
 void IndexOccupancy();
+/* Reads again what changed behind the indexes' back: a table of another length, occupancy lists of
+   another length, a renamed type. A rule calls it on entry; the queries after it trust the indexes. */
+void CheckIndexes();
+
+// ---- Checked queries and changes ----
 
 // The cell's first slot in the occupancy lists, -1 when it is free.
 int32_t OccupiedSlot(int32_t Frag);
-
-/* Reads again what changed behind the indexes' back: the tables, the occupancy lists, the type names.
-   A rule calls it once on entry; the queries below trust it. */
-void CheckIndexes();
-// The ends of connect records naming the cell: in table order, end 1 before end 2 of one record.
-std::span<const TEnd> EndsOf(int32_t Frag);
-// OccupiedSlot without the checks.
-int32_t SlotOf(int32_t Frag);
 // Appends a cell to the three occupancy lists.
 void AppendOccupied(int32_t Frag, int32_t Type, int32_t Link);
 // Removes slot Index from the three occupancy lists.
 void RemoveOccupied(int32_t Index);
-// FragAtPoint of the piece's position (its cell when it stands on its anchor).
-int32_t CellOfFishka(int32_t Fishka);
 // The lowest cell whose first vertex lies at a rounded distance below 20, -1 none (FragAtPoint).
 int32_t IndexedFragAtPoint(TBoardPoint P);
+
+// ---- Queries trusting the last CheckIndexes ----
+
+// OccupiedSlot.
+int32_t SlotOf(int32_t Frag);
+// The ends of connect records naming the cell: in table order, end 1 before end 2 of one record.
+std::span<const TEnd> EndsOf(int32_t Frag);
+// FragAtPoint of the piece's position (its cell when it stands on its anchor).
+int32_t CellOfFishka(int32_t Fishka);
 // True when the type's name holds the decimal text of the port.
 bool TypeHasPort(int32_t FishkaType, uint8_t Port);
 // The ports of the type, nullptr for no type.
