@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/SurfEngine.h"
@@ -93,9 +94,23 @@ struct TBoardShown {
 };
 TBoardShown Shown;
 
+// Surfaces by name, as IndexOfSurface finds them, while the list keeps its length and the name its place.
+std::unordered_map<std::string, std::pair<int32_t, size_t>> SurfaceIndex;
+
+int32_t SurfaceNamed(const std::string& Name) {
+  auto It = SurfaceIndex.find(Name);
+  if (It != SurfaceIndex.end()) {
+    const auto [S, Count] = It->second;
+    if (Count == Engine.Surfaces.size() && (S < 0 || Engine.Surfaces[S].Name == Name)) return S;
+  }
+  const int32_t S = Engine.IndexOfSurface(Name);
+  SurfaceIndex[Name] = {S, Engine.Surfaces.size()};
+  return S;
+}
+
 void AddItem(std::vector<TBoardItem>& Items, const std::string& Name, int32_t X, int32_t Y, uint8_t Opacity,
              uint32_t Tint = 0, uint8_t Amount = 0, bool Bright = false) {
-  const int32_t S = Engine.IndexOfSurface(Name);
+  const int32_t S = SurfaceNamed(Name);
   if (S < 0) return;
   Items.push_back({S, Engine.Surfaces[S].Surface.get(), X, Y, Opacity, Tint, Amount, Bright});
 }
@@ -214,7 +229,15 @@ bool DrawChanges(const std::vector<TBoardItem>& Items, int32_t Width, int32_t He
   };
   if (!Collect(Shown.Items, OldKept, OldOrder) || !Collect(Items, NewKept, NewOrder)) return false;
   if (OldOrder != NewOrder || Area * 2 > int64_t(Width) * Height) return false;
-  for (const TRect& R : Dirty) {
+  auto Within = [](const TRect& In, const TRect& Out) {
+    return In.Left >= Out.Left && In.Top >= Out.Top && In.Right <= Out.Right && In.Bottom <= Out.Bottom;
+  };
+  for (size_t K = 0; K < Dirty.size(); ++K) {
+    const TRect& R = Dirty[K];
+    // A rectangle inside another one (all distinct) is drawn with it.
+    bool Inside = false;
+    for (size_t J = 0; J < Dirty.size() && !Inside; ++J) Inside = J != K && Within(R, Dirty[J]);
+    if (Inside) continue;
     Engine.DrawOpaque("Background", kBoardSurf, R.Left, R.Top, &R, ddraw::DDBLTFAST_WAIT);
     for (const TBoardItem& I : Items)
       if (Overlap(Bounds(I), R)) DrawItem(I, &R);
