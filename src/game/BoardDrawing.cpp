@@ -75,7 +75,7 @@ namespace {
 struct TBoardItem {
   int32_t Surface;               // index in Engine.Surfaces
   const ddraw::IDirectDrawSurface7* Image;  // the surface object, so a reloaded image counts as changed
-  int32_t X, Y;
+  int32_t X, Y, Width, Height;
   uint8_t Opacity;
   uint32_t Tint;
   uint8_t Amount;
@@ -112,7 +112,8 @@ void AddItem(std::vector<TBoardItem>& Items, const std::string& Name, int32_t X,
              uint32_t Tint = 0, uint8_t Amount = 0, bool Bright = false) {
   const int32_t S = SurfaceNamed(Name);
   if (S < 0) return;
-  Items.push_back({S, Engine.Surfaces[S].Surface.get(), X, Y, Opacity, Tint, Amount, Bright});
+  const TSurface& F = Engine.Surfaces[S];
+  Items.push_back({S, F.Surface.get(), X, Y, F.Width, F.Height, Opacity, Tint, Amount, Bright});
 }
 
 void AddLights(std::vector<TBoardItem>& Items) {
@@ -156,10 +157,7 @@ std::vector<TBoardItem> BoardItems() {
 }
 
 // The item's rectangle, right and bottom exclusive.
-TRect Bounds(const TBoardItem& I) {
-  const TSurface& S = Engine.Surfaces[I.Surface];
-  return {I.X, I.Y, I.X + S.Width, I.Y + S.Height};
-}
+TRect Bounds(const TBoardItem& I) { return {I.X, I.Y, I.X + I.Width, I.Y + I.Height}; }
 
 bool Overlap(const TRect& A, const TRect& B) {
   return A.Left < B.Right && B.Left < A.Right && A.Top < B.Bottom && B.Top < A.Bottom;
@@ -253,6 +251,8 @@ void DrawLights() {
   std::vector<TBoardItem> Items;
   AddLights(Items);
   for (const TBoardItem& I : Items) DrawItem(I, nullptr);
+  // The layer no longer shows what the last redraw kept.
+  ForgetBoardDrawing();
 }
 
 void DrawBoard() {
