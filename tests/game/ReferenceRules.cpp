@@ -238,20 +238,6 @@ void RecountLinks() {
   }
 }
 
-int32_t ChooseLinkColor(int32_t Id) {
-  int32_t Usage[8] = {10000, 0, 0, 0, 0, 0, 0, 0};
-  for (size_t K = 1; K < Level.LinkColors.size(); ++K) {
-    const int32_t Color = Level.LinkColors[K];
-    if (Color >= 1 && Color <= 7) Usage[Color] += SizeOfLink(static_cast<int32_t>(K));
-  }
-  const int32_t Own = ColorOfLink(Id);
-  if (Own >= 0 && Own <= 7) Usage[Own] -= 1;
-  int32_t Result = 0;
-  for (int32_t K = 1; K < 8; ++K)
-    if (Usage[K] < Usage[Result]) Result = K;
-  return Result;
-}
-
 /* Depth-first with an explicit stack in the order of the recursive test: a call through a record
    either answers at once (free cell, missing port, cell already visited) or opens a frame whose
    scan goes on where it stopped; the first false ends the whole test. */

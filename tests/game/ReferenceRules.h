@@ -15,7 +15,6 @@ void FloodLink(int32_t Frag, int32_t Id);
 void AttachFishka(int32_t Frag, int32_t FishkaType);
 void DetachHeldFishka();
 void RecountLinks();
-int32_t ChooseLinkColor(int32_t Id);
 bool IsLinkClosed(int32_t Frag, const std::string& Port);
 void ComputeLights();
 void TakeFishka(int32_t Fishka);
