@@ -225,7 +225,7 @@ int32_t CellOfFishka(int32_t Fishka) {
   return P.Cell;
 }
 
-int32_t IndexedFragAtPoint(TBoardPoint P) {
+int32_t FragAtPoint(TBoardPoint P) {
   EnsureBoard();
   return FragNear(P);
 }

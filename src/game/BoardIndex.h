@@ -30,8 +30,6 @@ int32_t OccupiedSlot(int32_t Frag);
 void AppendOccupied(int32_t Frag, int32_t Type, int32_t Link);
 // Removes slot Index from the three occupancy lists.
 void RemoveOccupied(int32_t Index);
-// The lowest cell whose first vertex lies at a rounded distance below 20, -1 none (FragAtPoint).
-int32_t IndexedFragAtPoint(TBoardPoint P);
 
 // ---- Queries trusting the last CheckIndexes ----
 

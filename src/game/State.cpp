@@ -176,8 +176,6 @@ int32_t PointDistance(TBoardPoint A, TBoardPoint B) {
   return static_cast<int32_t>(std::lround(std::sqrt(static_cast<double>(Dx * Dx + Dy * Dy))));
 }
 
-int32_t FragAtPoint(TBoardPoint P) { return IndexedFragAtPoint(P); }
-
 int32_t IndexOfFishkaType(const std::string& Name) {
   for (size_t I = 0; I < CompFishkaTypes.size(); ++I)
     if (CompFishkaTypes[I].Name == Name) return static_cast<int32_t>(I);
