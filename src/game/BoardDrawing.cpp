@@ -108,22 +108,24 @@ int32_t SurfaceNamed(const std::string& Name) {
   return S;
 }
 
-void AddItem(std::vector<TBoardItem>& Items, const std::string& Name, int32_t X, int32_t Y, uint8_t Opacity,
-             uint32_t Tint = 0, uint8_t Amount = 0, bool Bright = false) {
-  const int32_t S = SurfaceNamed(Name);
+void AddItem(std::vector<TBoardItem>& Items, int32_t S, int32_t X, int32_t Y, uint8_t Opacity, uint32_t Tint = 0,
+             uint8_t Amount = 0, bool Bright = false) {
   if (S < 0) return;
   const TSurface& F = Engine.Surfaces[S];
   Items.push_back({S, F.Surface.get(), X, Y, F.Width, F.Height, Opacity, Tint, Amount, Bright});
 }
 
 void AddLights(std::vector<TBoardItem>& Items) {
+  // The images of the ports, found once for every redraw: a large board shows thousands of lights.
+  int32_t Surface[256][2];
+  std::fill(&Surface[0][0], &Surface[0][0] + 512, -2);
   for (const TLight& L : Level.Lights) {
-    TPoint P = CellDrawPos(L.Frag);
-    std::string Name = "Light" + std::to_string(L.Port);
-    if (L.Mismatch == 0)
-      AddItem(Items, Name, P.X, P.Y, 255);
-    else if (L.Link == HoveredLink && ShowRedLight)
-      AddItem(Items, Name + "er", P.X, P.Y, 255);
+    const bool Red = L.Mismatch != 0;
+    if (Red && !(L.Link == HoveredLink && ShowRedLight)) continue;
+    int32_t& S = Surface[L.Port][Red];
+    if (S == -2) S = SurfaceNamed("Light" + std::to_string(L.Port) + (Red ? "er" : ""));
+    const TPoint P = CellDrawPos(L.Frag);
+    AddItem(Items, S, P.X, P.Y, 255);
   }
 }
 
@@ -131,6 +133,7 @@ void AddLights(std::vector<TBoardItem>& Items) {
 std::vector<TBoardItem> BoardItems() {
   std::vector<TBoardItem> Items;
   AddLights(Items);
+  std::vector<int32_t> PieceSurface(CompFishkaTypes.size(), -2);  // by piece type
   for (size_t I = 0; I < Fishkas.size(); ++I) {
     const TFishka& F = Fishkas[I];
     if (F.State != 1 || static_cast<int32_t>(I) == HeldFishka) continue;
@@ -140,8 +143,9 @@ std::vector<TBoardItem> BoardItems() {
     uint32_t Color = 0;
     // A link without a colour (index 0, possible after an undo) is drawn untinted.
     if (!LinkTint(ColorIdx, Color)) Amount = 0;
-    AddItem(Items, CompFishkaTypes[F.FishkaType].SurfName, F.X + BoardOrigin.X, F.Y + BoardOrigin.Y, 255, Color,
-            Amount, true);
+    int32_t& S = PieceSurface[F.FishkaType];
+    if (S == -2) S = SurfaceNamed(CompFishkaTypes[F.FishkaType].SurfName);
+    AddItem(Items, S, F.X + BoardOrigin.X, F.Y + BoardOrigin.Y, 255, Color, Amount, true);
   }
   if (ShowNextPiecies) {
     for (int32_t I = 0; I < BornFishNum && I < static_cast<int32_t>(NextBornFrag.size()) &&
@@ -149,10 +153,10 @@ std::vector<TBoardItem> BoardItems() {
          ++I) {
       if (NextBornFrag[I] == -1) continue;
       TPoint P = CellDrawPos(NextBornFrag[I]);
-      AddItem(Items, "s" + CompFishkaTypes[NextBornFish[I]].SurfName, P.X + 10, P.Y + 10, 128);
+      AddItem(Items, SurfaceNamed("s" + CompFishkaTypes[NextBornFish[I]].SurfName), P.X + 10, P.Y + 10, 128);
     }
   }
-  if (DemoPlaying) AddItem(Items, "DemoShadow", BoardOrigin.X, BoardOrigin.Y, 255);
+  if (DemoPlaying) AddItem(Items, SurfaceNamed("DemoShadow"), BoardOrigin.X, BoardOrigin.Y, 255);
   return Items;
 }
 
@@ -245,7 +249,10 @@ bool DrawChanges(const std::vector<TBoardItem>& Items, int32_t Width, int32_t He
 
 } // namespace
 
-void ForgetBoardDrawing() { Shown.Valid = false; }
+void ForgetBoardDrawing() {
+  Shown.Valid = false;
+  SurfaceIndex.clear();
+}
 
 void DrawLights() {
   std::vector<TBoardItem> Items;

@@ -31,8 +31,9 @@ bool ValidCell(int32_t C) { return C >= 0 && C < static_cast<int32_t>(Frags.size
 
 TIntegers FreeCells() {
   TIntegers Free;
+  CheckIndexes();
   for (int32_t C = 0; C < static_cast<int32_t>(Frags.size()); ++C)
-    if (OccupiedSlot(C) == -1) Free.push_back(C);
+    if (SlotOf(C) == -1) Free.push_back(C);
   return Free;
 }
 
