@@ -136,7 +136,8 @@ std::vector<TBoardItem> BoardItems() {
   std::vector<int32_t> PieceSurface(CompFishkaTypes.size(), -2);  // by piece type
   for (size_t I = 0; I < Fishkas.size(); ++I) {
     const TFishka& F = Fishkas[I];
-    if (F.State != 1 || static_cast<int32_t>(I) == HeldFishka) continue;
+    // A piece of a type the board lacks (kept across a board change until the new game) has no image.
+    if (F.State != 1 || static_cast<int32_t>(I) == HeldFishka || F.FishkaType >= CompFishkaTypes.size()) continue;
     int32_t Size = F.Link >= 0 && F.Link < static_cast<int32_t>(Level.LinkSizes.size()) ? Level.LinkSizes[F.Link] : 0;
     int32_t ColorIdx = F.Link >= 0 && F.Link < static_cast<int32_t>(Level.LinkColors.size()) ? Level.LinkColors[F.Link] : 0;
     uint8_t Amount = LinkTintAmount(Size);
@@ -151,7 +152,9 @@ std::vector<TBoardItem> BoardItems() {
     for (int32_t I = 0; I < BornFishNum && I < static_cast<int32_t>(NextBornFrag.size()) &&
                         I < static_cast<int32_t>(NextBornFish.size());
          ++I) {
-      if (NextBornFrag[I] == -1) continue;
+      if (NextBornFrag[I] == -1 || NextBornFish[I] < 0 ||
+          NextBornFish[I] >= static_cast<int32_t>(CompFishkaTypes.size()))
+        continue;
       TPoint P = CellDrawPos(NextBornFrag[I]);
       AddItem(Items, SurfaceNamed("s" + CompFishkaTypes[NextBornFish[I]].SurfName), P.X + 10, P.Y + 10, 128);
     }
