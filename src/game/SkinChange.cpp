@@ -1,6 +1,7 @@
 // Changing the board pack: the new skin, interface, fonts, surfaces and display, with the game kept.
 #include "game/Boards.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 
@@ -129,7 +130,20 @@ void OpenChangeSkinWindow() {
   for (size_t i = 0; i < BoardFiles.size(); ++i) {
     if (BoardFiles[i] != Board) continue;
     const int32_t L = Engine.IndexOfList(Interface, "ChangeBoardList");
-    if (L >= 0) Interface.Lists[static_cast<size_t>(L)].SelectedIndex = static_cast<int32_t>(i);
+    if (L >= 0) {
+      /* The name field, the selection and the preview all show the board in use, and the list is
+         scrolled so that its line is one of those shown. */
+      TList& List = Interface.Lists[static_cast<size_t>(L)];
+      const int32_t Selected = static_cast<int32_t>(i);
+      List.SelectedIndex = Selected;
+      if (static_cast<size_t>(Selected) < List.Items.size()) {
+        const int32_t Field = Engine.IndexOfButton(Interface, List.EditNameToChange);
+        if (Field >= 0) Interface.Buttons[static_cast<size_t>(Field)].Caption = List.Items[i];
+      }
+      const int32_t Shown = std::max(List.VisibleLines, 0);
+      if (List.TopIndex > Selected) List.TopIndex = Selected;
+      else if (int64_t{List.TopIndex} + Shown < Selected) List.TopIndex = Selected - Shown;
+    }
     ListSelectionChanged("ChangeBoardList");
     break;
   }

@@ -14,7 +14,6 @@
 #include "platform/vcl/Exception.h"
 #include "platform/win/Win.h"
 #include "support/FileFolder.h"
-#include "support/Random.h"
 
 namespace fs = std::filesystem;
 
@@ -88,10 +87,7 @@ protected:
   void StartWith(const std::vector<std::pair<std::string, TPackSpec>>& Packs, const std::string& Options = "") {
     WriteSkin(Options);
     for (const auto& [File, P] : Packs) Write(File, P);
-    App->CreateForm<TForm1>();
-    RandSeed = 4242;
-    Form1->Show();
-    App->ProcessMessages();
+    Launch();
     ASSERT_TRUE(GameStarted);
     Pass();
   }
@@ -143,6 +139,43 @@ TEST_F(Boards, ListWithoutPacksEmptiesTheCaptionAndAMissingFolderChangesNothing)
   BoardFiles = {"kept"};
   BuildBoardList(ProgramDir + "boards/");
   EXPECT_EQ(BoardFiles, std::vector<std::string>{"kept"});
+}
+
+// The change-board window opened by its button: the name field, the selection and the preview all
+// name the board in use, and the list (one line shown) is scrolled to its line from either side.
+TEST_F(Boards, ChangeWindowShowsTheBoardInUseInFieldSelectionAndPreviewScrolledIntoView) {
+  const struct {
+    std::string InUse;
+    int32_t TopBefore;
+    int32_t Selected, TopAfter;
+    std::string Name;
+  } Cases[] = {{"generic.brd", 0, 5, 5, "Generic"}, {"a.brd", 4, 0, 0, "Alpha"}, {"c.brd", 2, 2, 2, "Gamma"}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.InUse);
+    TearDown();
+    SetUp();
+    std::vector<std::pair<std::string, TPackSpec>> Packs;
+    const char* Names[] = {"Alpha", "Beta", "Gamma", "Delta", "Epsilon"};
+    for (int I = 0; I < 5; ++I) Packs.push_back({std::string(1, static_cast<char>('a' + I)) + ".brd", {Names[I], "pv.png", 10 + I}});
+    Packs.push_back({"generic.brd", {"Generic", "pv.png", 20}});
+    StartWith(Packs, "[Options]\r\nBoard=" + C.InUse + "\r\n");
+    ASSERT_EQ(Board, C.InUse);
+    Interface.Lists[Engine.IndexOfList(Interface, "ChangeBoardList")].TopIndex = C.TopBefore;
+    TGButton Open;
+    Open.Name = "GameOptionsWindow_ChangeSkin";
+    Open.Window = MainLayer;
+    Open.State = StateNormal;
+    Open.CursorPos = NotEditing;
+    Open.RadioGroup = NoRadioGroup;
+    Open.Rect = {ShiftInWindowMode.X, ShiftInWindowMode.Y, ShiftInWindowMode.X + 10, ShiftInWindowMode.Y + 10};
+    Interface.Buttons.push_back(Open);
+    Click(app::TMouseButton::mbLeft, {5, 5});
+    ASSERT_EQ(Interface.Windows.at(Interface.CurrentWindow).Name, "ChangeSkinWindow");
+    EXPECT_EQ(BoardList().SelectedIndex, C.Selected);
+    EXPECT_EQ(BoardList().TopIndex, C.TopAfter);
+    EXPECT_EQ(Element("BoardNameField").Caption, C.Name);
+    EXPECT_EQ(Element("BoardPreview").Images[0], "preview" + std::to_string(C.Selected + 1));
+  }
 }
 
 TEST_F(Boards, SelectionSetsTheFirstThreePreviewImagesOnly) {
@@ -331,10 +364,7 @@ TEST(BoardInfo, DefaultPacksNameTheirBoardsAndHoldTheirPreviews) {
 // The built default packs in the running game: listed with previews, and a change there and back.
 TEST_F(Boards, DefaultPacksChangeThereAndBack) {
   fs::copy(fs::path(MORVA_GAME_DIR) / "boards", BoardsDir(), fs::copy_options::recursive);
-  App->CreateForm<TForm1>();
-  RandSeed = 4242;
-  Form1->Show();
-  App->ProcessMessages();
+  Launch();
   ASSERT_TRUE(GameStarted);
   Pass();
   // The default interface may lack the list; one made here lets the listing run.

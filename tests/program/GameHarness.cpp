@@ -65,6 +65,10 @@ void GameHarness::WriteSkin(const std::string& Options) {
 
 void GameHarness::Start(const std::string& Options) {
   WriteSkin(Options);
+  Launch();
+}
+
+void GameHarness::Launch() {
   App->CreateForm<TForm1>();
   RandSeed = 4242;  // fixed after the seeding of the creation
   Form1->Show();
