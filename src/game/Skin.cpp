@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/SurfEngine.h"
+#include "game/BoardIndex.h"
 #include "game/EffectsScript.h"
 #include "game/InterfaceScript.h"
 #include "game/SoundBank.h"
@@ -198,6 +199,7 @@ void LoadInfoCard(TFileFolder& Pack) {
       Level.BonusIntervals.push_back(B);
     }
   }
+  IndexBoard();
 }
 
 void LoadSkinImages(TFileFolder& Board, TFileFolder& Generic) {
