@@ -85,6 +85,9 @@ void ApplyBoardPack(const std::string& FileName) {
   if (!GameFits) {
     // The game ends here: a score for the table gets its name dialog once the change is done.
     if (EntersHighScores(Score)) ReplacedGameScore = Score;
+    // The new game's births take the planned types, so a type the new board lacks is drawn again.
+    for (int32_t& T : NextBornFish)
+      if (!InRange(T, CompFishkaTypes.size())) T = std::max(0, WeightedRandomIndex(Level.FProb));
     NewGame();
   }
   BuildLanguageList();

@@ -421,6 +421,9 @@ TEST_F(Boards, DefaultPacksChangeThereAndBack) {
   SelectBoard("square.brd");
   EXPECT_EQ(Board, "square.brd");
   EXPECT_GE(Engine.IndexOfSurface("MouseCursor"), 0);
+  // Pieces and plans of the game that goes on there are of the square board's own types.
+  for (const TFishka& F : Fishkas) EXPECT_LT(static_cast<size_t>(F.FishkaType), CompFishkaTypes.size());
+  for (int32_t T : NextBornFish) EXPECT_LT(static_cast<size_t>(T), CompFishkaTypes.size());
   Pass(2);
   SelectBoard("generic.brd");
   EXPECT_EQ(Board, "generic.brd");
