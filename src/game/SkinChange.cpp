@@ -57,6 +57,7 @@ void ApplyBoardPack(const std::string& FileName) {
   SaveOptions();
   LoadOptions();
   LoadInfoCard(*BoardPack);
+  ShowSkinReadErrors();
 
   /* The pieces keep their cells across a change; a game whose cells, piece types or piece
      positions the new board lacks cannot go on there, so a new game starts once the board is drawn.
@@ -81,7 +82,14 @@ void ApplyBoardPack(const std::string& FileName) {
   LoadSkinImages(*BoardPack, *GenericPack);
   BuildBoardList(ProgramDir + "boards/");
   DrawBoardBackground();
-  if (!GameFits) NewGame();
+  if (!GameFits) {
+    // The game ends here: a score for the table gets its name dialog once the change is done.
+    if (EntersHighScores(Score)) ReplacedGameScore = Score;
+    // The new game's births take the planned types, so a type the new board lacks is drawn again.
+    for (int32_t& T : NextBornFish)
+      if (!InRange(T, CompFishkaTypes.size())) T = std::max(0, WeightedRandomIndex(Level.FProb));
+    NewGame();
+  }
   BuildLanguageList();
   for (TGButton& B : Interface.Buttons) {
     if (B.Name != "ScoreNumber") continue;
@@ -94,19 +102,20 @@ void ApplyBoardPack(const std::string& FileName) {
   DrawBoard();
 }
 
-// A plain name of an entry of the boards folder, so the choice never leaves that folder.
-bool PlainFileName(const std::string& Name) {
-  return !Name.empty() && Name != "." && Name != ".." && Name.find('/') == std::string::npos &&
-         Name.find('\0') == std::string::npos;
-}
-
 } // namespace
 
-void SelectBoard(const std::string& FileName) {
+std::unique_ptr<TFileFolder> OpenBoardPack(const std::string& FileName) {
   const std::string Path = ProgramDir + "boards/" + FileName;
-  if (!PlainFileName(FileName)) throw vcl::EInOutError("Cannot open file " + Path);
+  // Only a plain name of an entry of the boards folder, so the choice never leaves that folder.
+  if (FileName.empty() || FileName == "." || FileName == ".." || FileName.find('/') != std::string::npos ||
+      FileName.find('\0') != std::string::npos)
+    throw vcl::EInOutError("Cannot open file " + Path);
+  return std::make_unique<TFileFolder>(Path);
+}
+
+void SelectBoard(const std::string& FileName) {
   // The chosen pack opens before the one in use is closed, so a file that cannot be opened changes nothing.
-  std::unique_ptr<TFileFolder> Chosen = std::make_unique<TFileFolder>(Path);
+  std::unique_ptr<TFileFolder> Chosen = OpenBoardPack(FileName);
   const std::string PreviousPath = BoardPack ? BoardPack->FileName : std::string();
   const std::string PreviousBoard = Board;
   BoardPack = std::move(Chosen);
@@ -115,6 +124,7 @@ void SelectBoard(const std::string& FileName) {
   } catch (const std::exception&) {
     /* A damaged pack fails half-way, after the old skin has been emptied: the previous board is
        read again so the game never runs on a half-made skin, and the error is shown. */
+    ReplacedGameScore = -1;
     if (PreviousPath.empty()) throw;
     std::exception_ptr Error = std::current_exception();
     try {
@@ -171,4 +181,5 @@ void ChangeSkinOk() {
   }
   // The stack's indices belong to the previous skin's windows.
   Interface.WindowStack.clear();
+  if (ReplacedGameScore >= 0) OpenNameDialog();
 }

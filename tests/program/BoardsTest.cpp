@@ -1,10 +1,12 @@
 // The board list (names, previews, the preview element) and the change of board pack in the running game.
+#include <algorithm>
 #include <filesystem>
 
 #include "GameHarness.h"
 #include "engine/SurfEngine.h"
 #include "game/Boards.h"
 #include "game/Display.h"
+#include "game/HighScores.h"
 #include "game/MainForm.h"
 #include "game/Options.h"
 #include "game/Skin.h"
@@ -33,7 +35,8 @@ struct TPackSpec {
 std::string InterfaceScript(const std::string& Marker) {
   return "[button] " + Marker + "\r\n[button] ScoreNumber\r\n"
          "[window] ChangeSkinWindow\r\n[list] ChangeBoardList\r\n[listrect] 0 0 200 100\r\n"
-         "[listeditnametochange] BoardNameField\r\n[edit] BoardNameField\r\n[button] BoardPreview\r\n";
+         "[listeditnametochange] BoardNameField\r\n[edit] BoardNameField\r\n[button] BoardPreview\r\n"
+         "[window] EnterNameDialog\r\n[edit] EnterNameDialogEdit\r\n";
 }
 
 void WriteBoard(const fs::path& File, const TPackSpec& P) {
@@ -281,7 +284,9 @@ TEST_F(Boards, DamagedPackGivesItsErrorAndThePreviousBoardIsReadAgain) {
       SelectBoard(Name);
       ADD_FAILURE() << Name << " was taken";
     } catch (const vcl::Exception& E) {
-      EXPECT_STREQ(E.what(), "Cannot load file (wrong file name)") << Name;
+      // A pack without a header says so and names its file.
+      EXPECT_EQ(E.Message(), Name == "bad.brd" ? "Cannot open FileFolder (broked label): " + ProgramDir + "boards/bad.brd"
+                                               : "Cannot load file (wrong file name)");
     }
     EXPECT_EQ(Board, "generic.brd");
     EXPECT_EQ(BoardPack->FileName, ProgramDir + "boards/generic.brd");
@@ -317,6 +322,40 @@ TEST_F(Boards, GameThatDoesNotFitTheNewBoardStartsAnew) {
   for (int32_t C : NextBornFrag) EXPECT_LT(C, 4);
   EXPECT_EQ(Element("ScoreNumber").Caption, std::to_string(Score) + "~");
   Pass(2);
+}
+
+TEST_F(Boards, GameEndedByAChangeOffersAScoreForTheTableItsNameDialog) {
+  TPackSpec G{"Generic", "", 10};
+  TPackSpec Small{"Small", "", 10};
+  Small.Width = Small.Height = 2;
+  for (const int32_t Played : {50, 0}) {
+    SCOPED_TRACE(Played);
+    TearDown();
+    SetUp();
+    ResetHighScores();
+    fs::remove(Dir.File("options.cfg"));  // the first round chose the small board
+    StartWith({{"generic.brd", G}, {"small.brd", Small}});
+    bool OutOfSmall = false;
+    for (int32_t C : Level.OccupiedFrags) OutOfSmall = OutOfSmall || C >= 4;
+    ASSERT_TRUE(OutOfSmall);
+    Score = Played;
+    OpenChangeSkinWindow();
+    const auto At = std::find(BoardFiles.begin(), BoardFiles.end(), "small.brd") - BoardFiles.begin();
+    Interface.Lists[Engine.IndexOfList(Interface, "ChangeBoardList")].SelectedIndex = static_cast<int32_t>(At);
+    ChangeSkinOk();
+    ASSERT_EQ(Frags.size(), 4u);
+    const int32_t NewGameScore = Score;
+    const bool Offered = Interface.CurrentWindow >= 0 && Interface.Windows[Interface.CurrentWindow].Name == "EnterNameDialog";
+    EXPECT_EQ(Offered, Played > 0);
+    if (!Offered) continue;
+    EXPECT_EQ(Element("EnterNameDialogEdit").Caption, "Player");
+    EnterNameOk();
+    ASSERT_EQ(HighScores.size(), 1u);
+    EXPECT_EQ(HighScores[0].Score, 50);
+    EXPECT_EQ(Score, NewGameScore);  // the new game goes on with its own score
+    EXPECT_EQ(ReplacedGameScore, -1);
+    Pass(2);
+  }
 }
 
 TEST(BoardInfo, NameAndPreviewFromExactlyWrittenTags) {
@@ -382,6 +421,9 @@ TEST_F(Boards, DefaultPacksChangeThereAndBack) {
   SelectBoard("square.brd");
   EXPECT_EQ(Board, "square.brd");
   EXPECT_GE(Engine.IndexOfSurface("MouseCursor"), 0);
+  // Pieces and plans of the game that goes on there are of the square board's own types.
+  for (const TFishka& F : Fishkas) EXPECT_LT(static_cast<size_t>(F.FishkaType), CompFishkaTypes.size());
+  for (int32_t T : NextBornFish) EXPECT_LT(static_cast<size_t>(T), CompFishkaTypes.size());
   Pass(2);
   SelectBoard("generic.brd");
   EXPECT_EQ(Board, "generic.brd");

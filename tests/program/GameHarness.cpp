@@ -59,7 +59,7 @@ void GameHarness::TearDown() {
 }
 
 void GameHarness::WriteSkin(const std::string& Options) {
-  Spec = WriteSquareSkin(Dir.Path.string());
+  Spec = WriteSquareSkin(Dir.Path.string(), SkinWidth, SkinHeight);
   if (!Options.empty()) Dir.Write("options.cfg", Options);
 }
 

@@ -47,6 +47,7 @@ protected:
   std::shared_ptr<ddraw::THeadlessDisplay> Display;
   std::unique_ptr<app::TApplication> App;
   TSquareBoard Spec;
+  int32_t SkinWidth = 4, SkinHeight = 3;  // cells of the square board WriteSkin writes
   std::string OldCwd;
   uint32_t Clock = 1000;
 };
