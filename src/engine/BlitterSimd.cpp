@@ -136,10 +136,11 @@ enum TTintKind { NoTint, ByAmount, ByTable };
 /* T + floor((S - T) x k / 256) = floor((k x S + (256 - k) x T) / 256), k the amount or the
    table's k of S (both from 1 to 255 when a tint applies): one multiply of byte pairs, with
    S and T moved to signed bytes and 128 x 256 added back. */
+// Returns the tinted bytes moved to signed bytes (x - 128), as the blend takes them.
 template <TTintKind Kind>
 __attribute__((target("avx2"))) inline __m256i Tint8Avx2(const TTintAvx2* V, __m256i s) {
-  if (Kind == NoTint) return s;
   const __m256i Flipped = _mm256_xor_si256(s, _mm256_set1_epi8(char(0x80)));
+  if (Kind == NoTint) return Flipped;
   __m256i Wlo = V->Wa, Whi = V->Wa;
   if (Kind == ByTable) {
     // k of each byte looked up 32 bytes at once: the low nibble picks within the sixteen
@@ -155,22 +156,21 @@ __attribute__((target("avx2"))) inline __m256i Tint8Avx2(const TTintAvx2* V, __m
     Wlo = _mm256_unpacklo_epi8(k, nk);
     Whi = _mm256_unpackhi_epi8(k, nk);
   }
-  const __m256i Top = _mm256_set1_epi16(int16_t(0x8000));
+  // The high byte of the sum is the tinted value - 128 (the 128 x 256 not added back).
   const __m256i lo = _mm256_maddubs_epi16(Wlo, _mm256_unpacklo_epi8(Flipped, V->Tx));
   const __m256i hi = _mm256_maddubs_epi16(Whi, _mm256_unpackhi_epi8(Flipped, V->Tx));
-  return _mm256_packus_epi16(_mm256_srli_epi16(_mm256_xor_si256(lo, Top), 8),
-                             _mm256_srli_epi16(_mm256_xor_si256(hi, Top), 8));
+  return _mm256_packus_epi16(_mm256_srli_epi16(lo, 8), _mm256_srli_epi16(hi, 8));
 }
 
 /* The AVX2 32-bit blend multiplies bytes: with S and D moved to signed bytes (x - 128),
    C x (S - 128) + (255 - C) x (D - 128) lies within a signed 16-bit lane, and adding
    128 x 255 back gives C x S + (255 - C) x D. */
 
-// Blends 8 pixels of source s; Alpha holds their alpha bytes and Cb their C bytes (from Op255
+// Blends 8 pixels of source sx (moved to signed bytes); Alpha holds their alpha bytes and Cb their C bytes (from Op255
 // on, A - 1), in both halves at the positions Spread picks: each pixel's value in its three
 // colour bytes and 0 in the fourth.
 template <bool Copy, bool Op255>
-__attribute__((target("avx2"))) inline void Blend8Avx2(__m256i s, uint8_t* D, __m256i Alpha, __m256i Cb,
+__attribute__((target("avx2"))) inline void Blend8Avx2(__m256i sx, uint8_t* D, __m256i Alpha, __m256i Cb,
                                                        __m256i Spread) {
   const __m256i Flip = _mm256_set1_epi8(char(0x80));
   const __m256i Bias = _mm256_set1_epi16(128 * 255);
@@ -179,14 +179,14 @@ __attribute__((target("avx2"))) inline void Blend8Avx2(__m256i s, uint8_t* D, __
   // C = (A x Op) >> 8; at opacity 255 that is A - 1 for every A above 0.
   const __m256i C = Op255 ? _mm256_subs_epu8(A3, _mm256_set1_epi8(1)) : _mm256_shuffle_epi8(Cb, Spread);
   const __m256i U = _mm256_xor_si256(C, _mm256_set1_epi8(-1));
-  const __m256i sx = _mm256_xor_si256(s, Flip), dx = _mm256_xor_si256(d, Flip);
+  const __m256i dx = _mm256_xor_si256(d, Flip);
   __m256i lo = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(C, U), _mm256_unpacklo_epi8(sx, dx));
   __m256i hi = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(C, U), _mm256_unpackhi_epi8(sx, dx));
   lo = _mm256_srli_epi16(_mm256_add_epi16(lo, Bias), 8);
   hi = _mm256_srli_epi16(_mm256_add_epi16(hi, Bias), 8);
   __m256i r = _mm256_packus_epi16(lo, hi);
   // Alpha 255 copies the colour bytes; alpha 0 and the fourth byte keep the destination.
-  if (Copy) r = _mm256_blendv_epi8(r, s, _mm256_cmpeq_epi8(A3, _mm256_set1_epi8(-1)));
+  if (Copy) r = _mm256_blendv_epi8(r, _mm256_xor_si256(sx, Flip), _mm256_cmpeq_epi8(A3, _mm256_set1_epi8(-1)));
   r = _mm256_blendv_epi8(r, d, _mm256_cmpeq_epi8(A3, _mm256_setzero_si256()));
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(D), r);
 }
