@@ -21,9 +21,20 @@ namespace {
 
 /* The SSE2 32-bit blend weighs in 16-bit lanes, where a weight may be 256: a pixel the rule
    leaves gets the weights (0, 256) and a copied pixel (256, 0), so no pixel needs a mask. */
-template <bool Copy, bool Op255>
-void Row32Sse2T(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op) {
+// T + floor((S - T) x a / 256) in 16-bit lanes: one signed high multiply of (S - T) x 128 by 2a.
+inline __m128i Tint16Sse2(__m128i s, __m128i Tv, __m128i Av) {
+  return _mm_add_epi16(_mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(s, Tv), 7), Av), Tv);
+}
+
+// Tinted: the tint T (without a table) is applied in registers first.
+template <bool Copy, bool Op255, bool Tinted = false>
+int32_t Row32Sse2T(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op, const TTint* T = nullptr) {
   const __m128i Zero = _mm_setzero_si128();
+  __m128i Tv = Zero, Av = Zero;
+  if (Tinted) {
+    Tv = _mm_setr_epi16(T->Byte[0], T->Byte[1], T->Byte[2], 0, T->Byte[0], T->Byte[1], T->Byte[2], 0);
+    Av = _mm_set1_epi16(int16_t(2 * T->Amount));
+  }
   const __m128i V255 = _mm_set1_epi16(255), One = _mm_set1_epi16(1);
   const __m128i Opv = _mm_set1_epi16(int16_t(Op << 8));
   const __m128i Fourth = _mm_set1_epi32(int32_t(0xFF000000u));
@@ -58,27 +69,35 @@ void Row32Sse2T(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8
     for (int g = 0; g < 2; ++g) {
       const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Sp + 16 * g));
       const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Dp + 16 * g));
-      const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(s, Zero), _mm_unpacklo_epi32(CC[g], CC[g])),
+      __m128i sl = _mm_unpacklo_epi8(s, Zero), sh = _mm_unpackhi_epi8(s, Zero);
+      if (Tinted) sl = Tint16Sse2(sl, Tv, Av), sh = Tint16Sse2(sh, Tv, Av);
+      const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(sl, _mm_unpacklo_epi32(CC[g], CC[g])),
                                                       _mm_mullo_epi16(_mm_unpacklo_epi8(d, Zero), _mm_unpacklo_epi32(UU[g], UU[g]))), 8);
-      const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(s, Zero), _mm_unpackhi_epi32(CC[g], CC[g])),
+      const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(sh, _mm_unpackhi_epi32(CC[g], CC[g])),
                                                       _mm_mullo_epi16(_mm_unpackhi_epi8(d, Zero), _mm_unpackhi_epi32(UU[g], UU[g]))), 8);
       const __m128i r = _mm_packus_epi16(lo, hi);
       _mm_storeu_si128(reinterpret_cast<__m128i*>(Dp + 16 * g),
                        _mm_or_si128(_mm_andnot_si128(Fourth, r), _mm_and_si128(Fourth, d)));
     }
   }
-  Row32Scalar(S + 4 * c, A + c, D + 4 * c, N - c, Op, Copy);
+  return c;
 }
 
 } // namespace
 
 void Row32Sse2(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op, bool Copy) {
-  if (Copy)
-    Row32Sse2T<true, true>(S, A, D, N, Op);
-  else if (Op == 255)
-    Row32Sse2T<false, true>(S, A, D, N, Op);
-  else
-    Row32Sse2T<false, false>(S, A, D, N, Op);
+  const int32_t c = Copy        ? Row32Sse2T<true, true>(S, A, D, N, Op)
+                    : Op == 255 ? Row32Sse2T<false, true>(S, A, D, N, Op)
+                                : Row32Sse2T<false, false>(S, A, D, N, Op);
+  Row32Scalar(S + 4 * c, A + c, D + 4 * c, N - c, Op, Copy);
+}
+
+void TintedRow32Sse2(const TTint& T, const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op) {
+  const int32_t c = Op == 255 ? Row32Sse2T<false, true, true>(S, A, D, N, Op, &T)
+                              : Row32Sse2T<false, false, true>(S, A, D, N, Op, &T);
+  uint8_t Tail[8 * 4];
+  TintRowScalar(T, 4, S + 4 * c, Tail, N - c);
+  Row32Scalar(Tail, A + c, D + 4 * c, N - c, Op, false);
 }
 
 void Row16Sse2(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op, bool Copy, bool KeepAtC0) {
@@ -303,8 +322,8 @@ void TintRow32Sse2(const TTint& T, const uint8_t* S, uint8_t* Out, int32_t N) {
   int32_t c = 0;
   for (; c + 4 <= N; c += 4) {
     const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(S + 4 * c));
-    const __m128i lo = _mm_add_epi16(_mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(_mm_unpacklo_epi8(s, Zero), Tv), 7), Av), Tv);
-    const __m128i hi = _mm_add_epi16(_mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(_mm_unpackhi_epi8(s, Zero), Tv), 7), Av), Tv);
+    const __m128i lo = Tint16Sse2(_mm_unpacklo_epi8(s, Zero), Tv, Av);
+    const __m128i hi = Tint16Sse2(_mm_unpackhi_epi8(s, Zero), Tv, Av);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + 4 * c), _mm_packus_epi16(lo, hi));
   }
   TintRowScalar(T, 4, S + 4 * c, Out + 4 * c, N - c);
@@ -380,6 +399,9 @@ void TintedRow32Avx2(const TTint& T, const uint8_t* S, const uint8_t* A, uint8_t
   }
 }
 void TintRow16Avx2(const TTint& T, const uint8_t* S, uint8_t* Out, int32_t N) { TintRowScalar(T, 2, S, Out, N); }
+void TintedRow32Sse2(const TTint& T, const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op) {
+  TintedRow32Avx2(T, S, A, D, N, Op);
+}
 } // namespace blit
 
 #endif
