@@ -19,14 +19,14 @@ bool HaveAvx2() {
 
 namespace {
 
-/* The SSE2 32-bit blend weighs in 16-bit lanes, where a weight may be 256: a pixel the rule
-   leaves gets the weights (0, 256) and a copied pixel (256, 0), so no pixel needs a mask. */
 // T + floor((S - T) x a / 256) in 16-bit lanes: one signed high multiply of (S - T) x 128 by 2a.
 inline __m128i Tint16Sse2(__m128i s, __m128i Tv, __m128i Av) {
   return _mm_add_epi16(_mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(s, Tv), 7), Av), Tv);
 }
 
-// Tinted: the tint T (without a table) is applied in registers first.
+/* The SSE2 32-bit blend weighs in 16-bit lanes, where a weight may be 256: a pixel the rule
+   leaves gets the weights (0, 256) and a copied pixel (256, 0), so no pixel needs a mask.
+   Tinted: the tint T (without a table) is applied in registers first. Returns the pixels done. */
 template <bool Copy, bool Op255, bool Tinted = false>
 int32_t Row32Sse2T(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op, const TTint* T = nullptr) {
   const __m128i Zero = _mm_setzero_si128();
@@ -270,7 +270,7 @@ __attribute__((target("avx2"))) void TintedRow32Avx2(const TTint& T, const uint8
   const TTintAvx2 V(T);
   const int32_t c = T.K ? Row32Avx2Op<ByTable>(S, A, D, N, Op, false, &V) : Row32Avx2Op<ByAmount>(S, A, D, N, Op, false, &V);
   uint8_t Tail[16 * 4];
-  TintRow32Sse2(T, S + 4 * c, Tail, N - c);
+  TintRowScalar(T, 4, S + 4 * c, Tail, N - c);
   Row32Sse2(Tail, A + c, D + 4 * c, N - c, Op, false);
 }
 
@@ -307,27 +307,8 @@ __attribute__((target("avx2"))) void Row16Avx2(const uint8_t* S, const uint8_t* 
   Row16Sse2(S + 2 * c, A + c, D + 2 * c, N - c, Op, Copy, KeepAtC0);
 }
 
-/* Tints in 16-bit lanes. At 32 bits T + floor((S - T) x a / 256) is one signed
-   high multiply of (S - T) x 128 by 2a. At 16 bits each 5-6-5 field is tinted as a small
-   number: the red product is a multiple of 256 once in place, green's and blue's fit a lane. */
-
-void TintRow32Sse2(const TTint& T, const uint8_t* S, uint8_t* Out, int32_t N) {
-  if (T.Lut) {
-    TintRowScalar(T, 4, S, Out, N);
-    return;
-  }
-  const __m128i Zero = _mm_setzero_si128();
-  const __m128i Tv = _mm_setr_epi16(T.Byte[0], T.Byte[1], T.Byte[2], 0, T.Byte[0], T.Byte[1], T.Byte[2], 0);
-  const __m128i Av = _mm_set1_epi16(int16_t(2 * T.Amount));
-  int32_t c = 0;
-  for (; c + 4 <= N; c += 4) {
-    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(S + 4 * c));
-    const __m128i lo = Tint16Sse2(_mm_unpacklo_epi8(s, Zero), Tv, Av);
-    const __m128i hi = Tint16Sse2(_mm_unpackhi_epi8(s, Zero), Tv, Av);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + 4 * c), _mm_packus_epi16(lo, hi));
-  }
-  TintRowScalar(T, 4, S + 4 * c, Out + 4 * c, N - c);
-}
+/* 16-bit tints: each 5-6-5 field is tinted as a small number in a 16-bit lane: the red
+   product is a multiple of 256 once in place, green's and blue's fit a lane. */
 
 void TintRow16Sse2(const TTint& T, const uint8_t* S, uint8_t* Out, int32_t N) {
   const __m128i A = _mm_set1_epi16(T.Amount), A8 = _mm_set1_epi16(int16_t(8 * T.Amount));
@@ -388,7 +369,6 @@ void Row32Avx2(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_
 void Row16Avx2(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op, bool Copy, bool KeepAtC0) {
   Row16Scalar(S, A, D, N, Op, Copy, KeepAtC0);
 }
-void TintRow32Sse2(const TTint& T, const uint8_t* S, uint8_t* Out, int32_t N) { TintRowScalar(T, 4, S, Out, N); }
 void TintRow16Sse2(const TTint& T, const uint8_t* S, uint8_t* Out, int32_t N) { TintRowScalar(T, 2, S, Out, N); }
 void TintedRow32Avx2(const TTint& T, const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op) {
   uint8_t Tail[1024 * 4];
