@@ -185,9 +185,9 @@ __attribute__((target("avx2"))) inline __m256i Tint8Avx2(const TTintAvx2* V, __m
    C x (S - 128) + (255 - C) x (D - 128) lies within a signed 16-bit lane, and adding
    128 x 255 back gives C x S + (255 - C) x D. */
 
-// Blends 8 pixels of source sx (moved to signed bytes); Alpha holds their alpha bytes and Cb their C bytes (from Op255
-// on, A - 1), in both halves at the positions Spread picks: each pixel's value in its three
-// colour bytes and 0 in the fourth.
+// Blends 8 pixels of source sx (moved to signed bytes); Alpha holds their alpha bytes and Cb
+// their C bytes (from Op255 on, A - 1), in both halves at the positions Spread picks: each
+// pixel's value in its three colour bytes and 0 in the fourth.
 template <bool Copy, bool Op255>
 __attribute__((target("avx2"))) inline void Blend8Avx2(__m256i sx, uint8_t* D, __m256i Alpha, __m256i Cb,
                                                        __m256i Spread) {
