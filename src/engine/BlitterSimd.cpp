@@ -19,11 +19,22 @@ bool HaveAvx2() {
 
 namespace {
 
+// T + floor((S - T) x a / 256) in 16-bit lanes: one signed high multiply of (S - T) x 128 by 2a.
+inline __m128i Tint16Sse2(__m128i s, __m128i Tv, __m128i Av) {
+  return _mm_add_epi16(_mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(s, Tv), 7), Av), Tv);
+}
+
 /* The SSE2 32-bit blend weighs in 16-bit lanes, where a weight may be 256: a pixel the rule
-   leaves gets the weights (0, 256) and a copied pixel (256, 0), so no pixel needs a mask. */
-template <bool Copy, bool Op255>
-void Row32Sse2T(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op) {
+   leaves gets the weights (0, 256) and a copied pixel (256, 0), so no pixel needs a mask.
+   Tinted: the tint T (without a table) is applied in registers first. Returns the pixels done. */
+template <bool Copy, bool Op255, bool Tinted = false>
+int32_t Row32Sse2T(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op, const TTint* T = nullptr) {
   const __m128i Zero = _mm_setzero_si128();
+  __m128i Tv = Zero, Av = Zero;
+  if (Tinted) {
+    Tv = _mm_setr_epi16(T->Byte[0], T->Byte[1], T->Byte[2], 0, T->Byte[0], T->Byte[1], T->Byte[2], 0);
+    Av = _mm_set1_epi16(int16_t(2 * T->Amount));
+  }
   const __m128i V255 = _mm_set1_epi16(255), One = _mm_set1_epi16(1);
   const __m128i Opv = _mm_set1_epi16(int16_t(Op << 8));
   const __m128i Fourth = _mm_set1_epi32(int32_t(0xFF000000u));
@@ -58,27 +69,35 @@ void Row32Sse2T(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8
     for (int g = 0; g < 2; ++g) {
       const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Sp + 16 * g));
       const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Dp + 16 * g));
-      const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(s, Zero), _mm_unpacklo_epi32(CC[g], CC[g])),
+      __m128i sl = _mm_unpacklo_epi8(s, Zero), sh = _mm_unpackhi_epi8(s, Zero);
+      if (Tinted) sl = Tint16Sse2(sl, Tv, Av), sh = Tint16Sse2(sh, Tv, Av);
+      const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(sl, _mm_unpacklo_epi32(CC[g], CC[g])),
                                                       _mm_mullo_epi16(_mm_unpacklo_epi8(d, Zero), _mm_unpacklo_epi32(UU[g], UU[g]))), 8);
-      const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(s, Zero), _mm_unpackhi_epi32(CC[g], CC[g])),
+      const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(sh, _mm_unpackhi_epi32(CC[g], CC[g])),
                                                       _mm_mullo_epi16(_mm_unpackhi_epi8(d, Zero), _mm_unpackhi_epi32(UU[g], UU[g]))), 8);
       const __m128i r = _mm_packus_epi16(lo, hi);
       _mm_storeu_si128(reinterpret_cast<__m128i*>(Dp + 16 * g),
                        _mm_or_si128(_mm_andnot_si128(Fourth, r), _mm_and_si128(Fourth, d)));
     }
   }
-  Row32Scalar(S + 4 * c, A + c, D + 4 * c, N - c, Op, Copy);
+  return c;
 }
 
 } // namespace
 
 void Row32Sse2(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op, bool Copy) {
-  if (Copy)
-    Row32Sse2T<true, true>(S, A, D, N, Op);
-  else if (Op == 255)
-    Row32Sse2T<false, true>(S, A, D, N, Op);
-  else
-    Row32Sse2T<false, false>(S, A, D, N, Op);
+  const int32_t c = Copy        ? Row32Sse2T<true, true>(S, A, D, N, Op)
+                    : Op == 255 ? Row32Sse2T<false, true>(S, A, D, N, Op)
+                                : Row32Sse2T<false, false>(S, A, D, N, Op);
+  Row32Scalar(S + 4 * c, A + c, D + 4 * c, N - c, Op, Copy);
+}
+
+void TintedRow32Sse2(const TTint& T, const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op) {
+  const int32_t c = Op == 255 ? Row32Sse2T<false, true, true>(S, A, D, N, Op, &T)
+                              : Row32Sse2T<false, false, true>(S, A, D, N, Op, &T);
+  uint8_t Tail[8 * 4];
+  TintRowScalar(T, 4, S + 4 * c, Tail, N - c);
+  Row32Scalar(Tail, A + c, D + 4 * c, N - c, Op, false);
 }
 
 void Row16Sse2(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op, bool Copy, bool KeepAtC0) {
@@ -136,10 +155,11 @@ enum TTintKind { NoTint, ByAmount, ByTable };
 /* T + floor((S - T) x k / 256) = floor((k x S + (256 - k) x T) / 256), k the amount or the
    table's k of S (both from 1 to 255 when a tint applies): one multiply of byte pairs, with
    S and T moved to signed bytes and 128 x 256 added back. */
+// Returns the tinted bytes moved to signed bytes (x - 128), as the blend takes them.
 template <TTintKind Kind>
 __attribute__((target("avx2"))) inline __m256i Tint8Avx2(const TTintAvx2* V, __m256i s) {
-  if (Kind == NoTint) return s;
   const __m256i Flipped = _mm256_xor_si256(s, _mm256_set1_epi8(char(0x80)));
+  if (Kind == NoTint) return Flipped;
   __m256i Wlo = V->Wa, Whi = V->Wa;
   if (Kind == ByTable) {
     // k of each byte looked up 32 bytes at once: the low nibble picks within the sixteen
@@ -155,22 +175,21 @@ __attribute__((target("avx2"))) inline __m256i Tint8Avx2(const TTintAvx2* V, __m
     Wlo = _mm256_unpacklo_epi8(k, nk);
     Whi = _mm256_unpackhi_epi8(k, nk);
   }
-  const __m256i Top = _mm256_set1_epi16(int16_t(0x8000));
+  // The high byte of the sum is the tinted value - 128 (the 128 x 256 not added back).
   const __m256i lo = _mm256_maddubs_epi16(Wlo, _mm256_unpacklo_epi8(Flipped, V->Tx));
   const __m256i hi = _mm256_maddubs_epi16(Whi, _mm256_unpackhi_epi8(Flipped, V->Tx));
-  return _mm256_packus_epi16(_mm256_srli_epi16(_mm256_xor_si256(lo, Top), 8),
-                             _mm256_srli_epi16(_mm256_xor_si256(hi, Top), 8));
+  return _mm256_packus_epi16(_mm256_srli_epi16(lo, 8), _mm256_srli_epi16(hi, 8));
 }
 
 /* The AVX2 32-bit blend multiplies bytes: with S and D moved to signed bytes (x - 128),
    C x (S - 128) + (255 - C) x (D - 128) lies within a signed 16-bit lane, and adding
    128 x 255 back gives C x S + (255 - C) x D. */
 
-// Blends 8 pixels of source s; Alpha holds their alpha bytes and Cb their C bytes (from Op255
-// on, A - 1), in both halves at the positions Spread picks: each pixel's value in its three
-// colour bytes and 0 in the fourth.
+// Blends 8 pixels of source sx (moved to signed bytes); Alpha holds their alpha bytes and Cb
+// their C bytes (from Op255 on, A - 1), in both halves at the positions Spread picks: each
+// pixel's value in its three colour bytes and 0 in the fourth.
 template <bool Copy, bool Op255>
-__attribute__((target("avx2"))) inline void Blend8Avx2(__m256i s, uint8_t* D, __m256i Alpha, __m256i Cb,
+__attribute__((target("avx2"))) inline void Blend8Avx2(__m256i sx, uint8_t* D, __m256i Alpha, __m256i Cb,
                                                        __m256i Spread) {
   const __m256i Flip = _mm256_set1_epi8(char(0x80));
   const __m256i Bias = _mm256_set1_epi16(128 * 255);
@@ -179,14 +198,14 @@ __attribute__((target("avx2"))) inline void Blend8Avx2(__m256i s, uint8_t* D, __
   // C = (A x Op) >> 8; at opacity 255 that is A - 1 for every A above 0.
   const __m256i C = Op255 ? _mm256_subs_epu8(A3, _mm256_set1_epi8(1)) : _mm256_shuffle_epi8(Cb, Spread);
   const __m256i U = _mm256_xor_si256(C, _mm256_set1_epi8(-1));
-  const __m256i sx = _mm256_xor_si256(s, Flip), dx = _mm256_xor_si256(d, Flip);
+  const __m256i dx = _mm256_xor_si256(d, Flip);
   __m256i lo = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(C, U), _mm256_unpacklo_epi8(sx, dx));
   __m256i hi = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(C, U), _mm256_unpackhi_epi8(sx, dx));
   lo = _mm256_srli_epi16(_mm256_add_epi16(lo, Bias), 8);
   hi = _mm256_srli_epi16(_mm256_add_epi16(hi, Bias), 8);
   __m256i r = _mm256_packus_epi16(lo, hi);
   // Alpha 255 copies the colour bytes; alpha 0 and the fourth byte keep the destination.
-  if (Copy) r = _mm256_blendv_epi8(r, s, _mm256_cmpeq_epi8(A3, _mm256_set1_epi8(-1)));
+  if (Copy) r = _mm256_blendv_epi8(r, _mm256_xor_si256(sx, Flip), _mm256_cmpeq_epi8(A3, _mm256_set1_epi8(-1)));
   r = _mm256_blendv_epi8(r, d, _mm256_cmpeq_epi8(A3, _mm256_setzero_si256()));
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(D), r);
 }
@@ -251,7 +270,7 @@ __attribute__((target("avx2"))) void TintedRow32Avx2(const TTint& T, const uint8
   const TTintAvx2 V(T);
   const int32_t c = T.K ? Row32Avx2Op<ByTable>(S, A, D, N, Op, false, &V) : Row32Avx2Op<ByAmount>(S, A, D, N, Op, false, &V);
   uint8_t Tail[16 * 4];
-  TintRow32Sse2(T, S + 4 * c, Tail, N - c);
+  TintRowScalar(T, 4, S + 4 * c, Tail, N - c);
   Row32Sse2(Tail, A + c, D + 4 * c, N - c, Op, false);
 }
 
@@ -288,27 +307,8 @@ __attribute__((target("avx2"))) void Row16Avx2(const uint8_t* S, const uint8_t* 
   Row16Sse2(S + 2 * c, A + c, D + 2 * c, N - c, Op, Copy, KeepAtC0);
 }
 
-/* Tints in 16-bit lanes. At 32 bits T + floor((S - T) x a / 256) is one signed
-   high multiply of (S - T) x 128 by 2a. At 16 bits each 5-6-5 field is tinted as a small
-   number: the red product is a multiple of 256 once in place, green's and blue's fit a lane. */
-
-void TintRow32Sse2(const TTint& T, const uint8_t* S, uint8_t* Out, int32_t N) {
-  if (T.Lut) {
-    TintRowScalar(T, 4, S, Out, N);
-    return;
-  }
-  const __m128i Zero = _mm_setzero_si128();
-  const __m128i Tv = _mm_setr_epi16(T.Byte[0], T.Byte[1], T.Byte[2], 0, T.Byte[0], T.Byte[1], T.Byte[2], 0);
-  const __m128i Av = _mm_set1_epi16(int16_t(2 * T.Amount));
-  int32_t c = 0;
-  for (; c + 4 <= N; c += 4) {
-    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(S + 4 * c));
-    const __m128i lo = _mm_add_epi16(_mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(_mm_unpacklo_epi8(s, Zero), Tv), 7), Av), Tv);
-    const __m128i hi = _mm_add_epi16(_mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(_mm_unpackhi_epi8(s, Zero), Tv), 7), Av), Tv);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + 4 * c), _mm_packus_epi16(lo, hi));
-  }
-  TintRowScalar(T, 4, S + 4 * c, Out + 4 * c, N - c);
-}
+/* 16-bit tints: each 5-6-5 field is tinted as a small number in a 16-bit lane: the red
+   product is a multiple of 256 once in place, green's and blue's fit a lane. */
 
 void TintRow16Sse2(const TTint& T, const uint8_t* S, uint8_t* Out, int32_t N) {
   const __m128i A = _mm_set1_epi16(T.Amount), A8 = _mm_set1_epi16(int16_t(8 * T.Amount));
@@ -369,7 +369,6 @@ void Row32Avx2(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_
 void Row16Avx2(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op, bool Copy, bool KeepAtC0) {
   Row16Scalar(S, A, D, N, Op, Copy, KeepAtC0);
 }
-void TintRow32Sse2(const TTint& T, const uint8_t* S, uint8_t* Out, int32_t N) { TintRowScalar(T, 4, S, Out, N); }
 void TintRow16Sse2(const TTint& T, const uint8_t* S, uint8_t* Out, int32_t N) { TintRowScalar(T, 2, S, Out, N); }
 void TintedRow32Avx2(const TTint& T, const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op) {
   uint8_t Tail[1024 * 4];
@@ -380,6 +379,9 @@ void TintedRow32Avx2(const TTint& T, const uint8_t* S, const uint8_t* A, uint8_t
   }
 }
 void TintRow16Avx2(const TTint& T, const uint8_t* S, uint8_t* Out, int32_t N) { TintRowScalar(T, 2, S, Out, N); }
+void TintedRow32Sse2(const TTint& T, const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op) {
+  TintedRow32Avx2(T, S, A, D, N, Op);
+}
 } // namespace blit
 
 #endif
