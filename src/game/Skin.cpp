@@ -10,6 +10,7 @@
 #include "game/InterfaceScript.h"
 #include "game/SoundBank.h"
 #include "game/State.h"
+#include "platform/vcl/Exception.h"
 #include "platform/vcl/StringList.h"
 #include "support/FileFolder.h"
 #include "support/SFunctions.h"
@@ -183,6 +184,13 @@ void LoadInfoCard(TFileFolder& Pack) {
       Level.BonusIntervals.push_back(B);
     }
   }
+}
+
+void CheckBoardTables() {
+  int64_t Weight = 0;
+  for (int32_t W : Level.FProb) Weight += W;
+  if (Frags.empty() || CompFishkaTypes.empty() || Weight <= 0)
+    throw vcl::Exception("Cannot load board (no cells or no piece types)");
 }
 
 void LoadSkinImages(TFileFolder& Board, TFileFolder& Generic) {

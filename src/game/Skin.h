@@ -15,6 +15,10 @@ extern std::string ProgramDir;
 // Reads InfoCard.xml of Pack: the board tables, piece types, weights, scores, bonus rules, images,
 // scripts and sounds (the previous skin's sounds stopped and freed first, its music started). Raises "Cannot load file (wrong file name)" for a missing entry and the integer error for a bad number.
 void LoadInfoCard(TFileFolder& Pack);
+// Raises "Cannot load board (no cells or no piece types)" when the tables read leave the board without
+// a cell, without a piece type or without a positive total birth weight: the births, the rules and the
+// drawing need a cell and a type that can be born.
+void CheckBoardTables();
 // Creates one engine surface per image-list entry that one of the packs holds, board pack first.
 void LoadSkinImages(TFileFolder& Board, TFileFolder& Generic);
 

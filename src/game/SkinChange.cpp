@@ -56,6 +56,7 @@ void ApplyBoardPack(const std::string& FileName) {
   SaveOptions();
   LoadOptions();
   LoadInfoCard(*BoardPack);
+  CheckBoardTables();
 
   /* The pieces keep their cells across a change; a game whose cells, piece types or piece
      positions the new board lacks cannot go on there, so a new game starts once the board is drawn.
@@ -80,7 +81,12 @@ void ApplyBoardPack(const std::string& FileName) {
   LoadSkinImages(*BoardPack, *GenericPack);
   BuildBoardList(ProgramDir + "boards/");
   DrawBoardBackground();
-  if (!GameFits) NewGame();
+  if (!GameFits) {
+    // A plan made on the old board may name types this one lacks; the new game's births read it.
+    for (int32_t& T : NextBornFish)
+      if (!InRange(T, CompFishkaTypes.size())) T = WeightedRandomIndex(Level.FProb);
+    NewGame();
+  }
   BuildLanguageList();
   for (TGButton& B : Interface.Buttons) {
     if (B.Name != "ScoreNumber") continue;

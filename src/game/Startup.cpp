@@ -93,6 +93,7 @@ void CreateGame() {
   PackStream.Clear();
   StartSound(Form1->Handle());
   LoadInfoCard(*BoardPack);
+  CheckBoardTables();
   Randomize(win::UtcMillisecondsOfDay());
   ApplyDisplayMode();
 }
