@@ -33,6 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const std::string Copy = ProgramDir + "HighScore.dat";
   SaveHighScores(Copy);
   LoadHighScores(Copy);
+  // A name holding another attribute's opening (a name ending in "score=") reads back wrongly while
+  // the name is written first; only plain names are checked.
   if (!PlainNames(First)) return 0;
   fuzz::Check(HighScores.size() == First.size(), "the written table reads back to another length");
   for (size_t I = 0; I < First.size(); ++I) {

@@ -147,7 +147,7 @@ Entries SquareSkinEntries() {
   return E;
 }
 
-bool TryBoard(const Entries& E) {
+void TryBoard(const Entries& E) {
   static MemFile Board("fuzz.brd");
   static const bool Linked = [] {
     std::filesystem::create_symlink(Board.Path(), ScratchFolder() + "boards/fuzz.brd");
@@ -155,18 +155,16 @@ bool TryBoard(const Entries& E) {
   }();
   (void)Linked;
   Board.Write(PackBytes(E));
-  bool Taken = true;
   try {
     SelectBoard("fuzz.brd");
   } catch (const std::exception&) {
-    Taken = false;
+    // Refused: the previous board was read again, and the game goes on there.
   }
   RunFrames(Clock + 40, 2);
   // A few cells of the square board and a point off it, with both buttons.
   for (int32_t K = 0; K < 4; ++K) Click(K % 2, 140 + 40 * K, 100 + 30 * K);
   RunFrames(Clock + 40, 1);
   SelectBoard("generic.brd");
-  return Taken;
 }
 
 } // namespace fuzz

@@ -50,7 +50,7 @@ void Click(int Button, int32_t X, int32_t Y);
 // The entries of the square skin's pack, in pack order.
 Entries SquareSkinEntries();
 // The running game switched to a board pack of the entries (boards/fuzz.brd, a memory file), a few frames
-// drawn and a few cells clicked, then switched back to the square skin. False when the pack was refused.
-bool TryBoard(const Entries& E);
+// drawn and a few cells clicked, then switched back to the square skin.
+void TryBoard(const Entries& E);
 
 } // namespace fuzz
