@@ -1,10 +1,21 @@
-// Throughput of alpha drawing and text drawing in megapixels per second, beside memcpy of the
-// same bytes and pixman's OVER compositing of the same image as outside anchors.
+// Alpha and text drawing measured against two outside anchors, pixman's OVER compositing and
+// memcpy of the same bytes. On a shared machine only a ratio of sides that ran at the same
+// moment holds, so every repetition runs ours, pixman and memcpy in turn for one short slice
+// each; the counters are the medians of the per-repetition ratios.
+//
+// Flags besides Google Benchmark's: --ratios prints the ratios alone, one line;
+// --kernel=sse2|avx2|scalar forces the blender's kernel (as MORVA_BLITTER does);
+// --reps=N repetitions (at least 9), --slice_ms=N the length of one slice.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -18,6 +29,13 @@ namespace {
 
 constexpr int32_t Side = 480;
 constexpr int64_t Pixels = int64_t(Side) * Side;
+const std::string Line = "The quick brown fox jumps over the lazy dog. 0123456789 ABCD";
+constexpr int32_t GlyphW = 9, GlyphH = 18;
+
+int Reps = 11;
+double SliceMs = 10;
+bool RatiosOnly = false;
+std::string RatioLine;
 
 // An engine on a headless display of one depth holding the test image "Img" (random colours,
 // alpha a third 0, a third 255, a third in between, mixed per pixel), "Dst" and a glyph strip.
@@ -39,15 +57,16 @@ struct TScene {
     Add("Dst", 800, 600, false);
     for (auto& B : E.Surfaces.back().Surface->Pixels) B = uint8_t(Rng());
     // 95 glyphs of 9 columns and 18 rows with anti-aliased edges.
-    Add("Font", 95 * 9, 18, true);
+    Add("Font", 95 * GlyphW, GlyphH, true);
     TSurface& F = E.Surfaces.back();
     std::fill(F.Surface->Pixels.begin(), F.Surface->Pixels.end(), 0xFF);
-    for (int32_t y = 0; y < 18; ++y)
-      for (int32_t x = 0; x < 95 * 9; ++x) F.Alpha[size_t(y) * F.AlphaPitch + x] = uint8_t((x % 9) * 28 + y);
+    for (int32_t y = 0; y < GlyphH; ++y)
+      for (int32_t x = 0; x < 95 * GlyphW; ++x)
+        F.Alpha[size_t(y) * F.AlphaPitch + x] = uint8_t((x % GlyphW) * 28 + y);
     TSurfFont Font;
     Font.SurfName = "Font";
-    Font.Height = 18;
-    for (int32_t g = 0; g <= 95; ++g) Font.Positions.push_back(g * 9);
+    Font.Height = GlyphH;
+    for (int32_t g = 0; g <= 95; ++g) Font.Positions.push_back(g * GlyphW);
     E.Fonts.push_back(Font);
     for (int i = 0; i < 256; ++i) Brightness[i] = uint8_t(std::sqrt(i / 255.0) * 255 + 1e-9);
   }
@@ -67,117 +86,157 @@ struct TScene {
   uint8_t Brightness[256];
 };
 
-// DrawAlpha(Img -> Dst); args: depth, opacity, tinted (link colour blue at amount 128 with the
-// brightness table).
-void BM_DrawAlpha(benchmark::State& State) {
-  TScene S(uint32_t(State.range(0)));
-  const uint8_t Op = uint8_t(State.range(1));
-  const bool Tint = State.range(2) != 0;
-  for (auto _ : State) {
-    S.E.DrawAlpha("Img", "Dst", 10, 10, Op, nullptr, Tint ? 0xFF0000 : 0, Tint ? 128 : 0, Tint ? S.Brightness : nullptr);
-    benchmark::ClobberMemory();
+// pixman OVER of a W x H block of a surface with alpha (premultiplied a8r8g8b8) onto
+// x8r8g8b8 or r5g6b5; opacity below 255 goes in as a solid mask.
+struct TPixmanOver {
+  TPixmanOver(TSurface& From, int32_t W, int32_t H, bool To16, uint8_t Opacity) : W(W), H(H) {
+    Src.resize(size_t(W) * H);
+    const uint8_t* Bits = From.Surface->Bits();
+    const int32_t Bytes = int32_t(From.Surface->BitsPerPixel() / 8);
+    for (int32_t y = 0; y < H; ++y)
+      for (int32_t x = 0; x < W; ++x) {
+        // At 16 bits the colour bytes are only filler: pixman's speed does not depend on them.
+        const uint8_t* P = Bits + size_t(y) * From.Surface->Pitch() + size_t(x) * Bytes;
+        const uint32_t A = From.Alpha[size_t(y) * From.AlphaPitch + x];
+        Src[size_t(y) * W + x] = (A << 24) | ((P[0] * A / 255) << 16) | ((P[1] * A / 255) << 8) | (P[2] * A / 255);
+      }
+    Dst.resize(size_t(W) * H);
+    std::mt19937 Rng(2);
+    for (auto& V : Dst) V = Rng();
+    Si = pixman_image_create_bits(PIXMAN_a8r8g8b8, W, H, Src.data(), W * 4);
+    Di = pixman_image_create_bits(To16 ? PIXMAN_r5g6b5 : PIXMAN_x8r8g8b8, W, H, Dst.data(), To16 ? W * 2 : W * 4);
+    if (Opacity != 255) {
+      const uint16_t M = uint16_t(Opacity * 257);
+      pixman_color_t C{M, M, M, M};
+      Mi = pixman_image_create_solid_fill(&C);
+    }
   }
-  State.SetItemsProcessed(State.iterations() * Pixels);
-  State.SetLabel(blit::KernelName(S.E.Surfaces[0].Surface->BitsPerPixel() == 24 ? blit::TKernel::Scalar
-                                                                                : blit::BestKernel()));
+  ~TPixmanOver() {
+    if (Mi) pixman_image_unref(Mi);
+    pixman_image_unref(Di);
+    pixman_image_unref(Si);
+  }
+  void operator()() { pixman_image_composite32(PIXMAN_OP_OVER, Si, Mi, Di, 0, 0, 0, 0, 0, 0, W, H); }
+  int32_t W, H;
+  std::vector<uint32_t> Src, Dst;
+  pixman_image_t *Si = nullptr, *Di = nullptr, *Mi = nullptr;
+};
+
+// Seconds per call of F, run for one slice.
+double TimeSlice(const std::function<void()>& F) {
+  using Clock = std::chrono::steady_clock;
+  const auto Start = Clock::now();
+  const auto End = Start + std::chrono::duration<double, std::milli>(SliceMs);
+  int64_t Calls = 0;
+  auto Now = Start;
+  do {
+    F();
+    benchmark::ClobberMemory();
+    ++Calls;
+    Now = Clock::now();
+  } while (Now < End);
+  return std::chrono::duration<double>(Now - Start).count() / double(Calls);
+}
+
+double Median(std::vector<double> V) {
+  std::sort(V.begin(), V.end());
+  const size_t n = V.size();
+  return n % 2 ? V[n / 2] : (V[n / 2 - 1] + V[n / 2]) / 2;
+}
+
+// Runs ours, pixman and memcpy in turn Reps times and reports the median ratios of speeds
+// (above 1: ours is faster) and ours in megapixels per second.
+void Interleave(benchmark::State& State, const std::string& Name, int64_t Px, const std::function<void()>& Ours,
+                TPixmanOver& Pixman, size_t CopyBytes) {
+  std::vector<uint8_t> From(CopyBytes, 1), To(CopyBytes, 2);
+  const std::function<void()> Memcpy = [&] { std::memcpy(To.data(), From.data(), CopyBytes); };
+  const std::function<void()> Px2 = [&] { Pixman(); };
+  std::vector<double> VsPixman, VsMemcpy, Rate;
+  for (auto _ : State) {
+    for (int r = 0; r < Reps; ++r) {
+      const double T = TimeSlice(Ours), P = TimeSlice(Px2), M = TimeSlice(Memcpy);
+      VsPixman.push_back(P / T);
+      VsMemcpy.push_back(M / T);
+      Rate.push_back(double(Px) / T / 1e6);
+    }
+  }
+  const double VP = Median(VsPixman), VM = Median(VsMemcpy);
+  State.counters["x_pixman"] = VP;
+  State.counters["x_memcpy"] = VM;
+  State.counters["Mpix_s"] = Median(Rate);
+  State.counters["x_pixman_min"] = *std::min_element(VsPixman.begin(), VsPixman.end());
+  State.counters["x_pixman_max"] = *std::max_element(VsPixman.begin(), VsPixman.end());
+  State.SetLabel(blit::KernelName(blit::BestKernel()));
+  char Buf[96];
+  std::snprintf(Buf, sizeof Buf, "%s %.2f/%.2f ", Name.c_str(), VP, VM);
+  RatioLine += Buf;
+}
+
+// DrawAlpha(Img -> Dst); args: depth, opacity, tint (0 none; 1 a link's: blue at amount 128
+// with the brightness table, which 16 bits ignore; 2 blue at amount 128 without a table, as
+// effects tint). Tinted draws are held against pixman's untinted OVER.
+void BM_DrawAlpha(benchmark::State& State) {
+  const uint32_t Bpp = uint32_t(State.range(0));
+  TScene S(Bpp);
+  const uint8_t Op = uint8_t(State.range(1));
+  const int64_t Tint = State.range(2);
+  TPixmanOver P(S.E.Surfaces[0], Side, Side, Bpp == 16, Op);
+  const char* Kind[] = {"", "t", "a"};
+  Interleave(State, std::to_string(Bpp) + Kind[Tint] + "/" + std::to_string(Op), Pixels, [&] {
+        S.E.DrawAlpha("Img", "Dst", 10, 10, Op, nullptr, Tint ? 0xFF0000 : 0, Tint ? 128 : 0,
+                      Tint == 1 ? S.Brightness : nullptr);
+      }, P, size_t(Pixels) * (Bpp / 8));
 }
 BENCHMARK(BM_DrawAlpha)
     ->ArgNames({"bpp", "opacity", "tint"})
     ->Args({32, 255, 0})->Args({32, 128, 0})->Args({16, 255, 0})->Args({16, 128, 0})
     ->Args({32, 255, 1})->Args({32, 128, 1})->Args({16, 255, 1})->Args({16, 128, 1})
-    ->Args({24, 255, 0});
+    ->Args({32, 255, 2})->Args({32, 128, 2})
+    ->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// One kernel on the same blend; args: depth, opacity, kernel (0 reference, 1 scalar, 2 SSE2, 3 AVX2).
-void BM_Kernel(benchmark::State& State) {
-  TScene S(uint32_t(State.range(0)));
-  const blit::TKernel K = blit::TKernel(State.range(2));
-  TSurface& Img = S.E.Surfaces[0];
-  ddraw::IDirectDrawSurface7& D = *S.E.Surfaces[1].Surface;
-  blit::TBlend B;
-  B.Bpp = D.BitsPerPixel();
-  if (B.Bpp == 16) B.MaskR = 0xF800, B.MaskG = 0x07E0, B.MaskB = 0x1F;
-  B.Src = Img.Surface->Bits();
-  B.SrcPitch = Img.Surface->Pitch();
-  B.Alpha = Img.Alpha.data();
-  B.AlphaPitch = Img.AlphaPitch;
-  B.Dst = D.Bits();
-  B.DstPitch = D.Pitch();
-  B.Width = B.Height = Side;
-  B.Opacity = uint8_t(State.range(1));
-  if (K == blit::TKernel::AVX2 && !blit::BlendWith(K, B)) {
-    State.SkipWithError("no AVX2 on this machine");
-    return;
-  }
-  for (auto _ : State) {
-    blit::BlendWith(K, B);
-    benchmark::ClobberMemory();
-  }
-  State.SetItemsProcessed(State.iterations() * Pixels);
-  State.SetLabel(blit::KernelName(K));
-}
-BENCHMARK(BM_Kernel)
-    ->ArgNames({"bpp", "opacity", "kernel"})
-    ->ArgsProduct({{32, 16}, {255, 128}, {0, 1, 2, 3}});
-
-// DrawText of a 60-character line in white (tint amount 1), as the interface draws captions.
+// DrawText of a 60-character line in white (tint amount 1), as the interface draws captions,
+// against pixman OVER of the same 540 x 18 block of the strip in one call.
 void BM_DrawText(benchmark::State& State) {
-  TScene S(uint32_t(State.range(0)));
-  const std::string Line = "The quick brown fox jumps over the lazy dog. 0123456789 ABCD";
-  for (auto _ : State) {
-    S.E.DrawText(Line, "Font", "Dst", 5, 100, 255, 0xFFFFFF, 1);
-    benchmark::ClobberMemory();
-  }
-  State.SetItemsProcessed(State.iterations() * int64_t(Line.size()) * 9 * 18);
+  const uint32_t Bpp = uint32_t(State.range(0));
+  TScene S(Bpp);
+  const int32_t W = int32_t(Line.size()) * GlyphW;
+  TPixmanOver P(S.E.Surfaces[2], W, GlyphH, Bpp == 16, 255);
+  Interleave(State, "text" + std::to_string(Bpp), int64_t(W) * GlyphH,
+             [&] { S.E.DrawText(Line, "Font", "Dst", 5, 100, 255, 0xFFFFFF, 1); }, P,
+             size_t(W) * GlyphH * (Bpp / 8));
 }
-BENCHMARK(BM_DrawText)->ArgNames({"bpp"})->Arg(32)->Arg(16);
-
-// memcpy of the image's bytes.
-void BM_Memcpy(benchmark::State& State) {
-  const size_t Bytes = size_t(Pixels) * (State.range(0) / 8);
-  std::vector<uint8_t> A(Bytes, 1), B(Bytes, 2);
-  for (auto _ : State) {
-    std::memcpy(B.data(), A.data(), Bytes);
-    benchmark::ClobberMemory();
-  }
-  State.SetItemsProcessed(State.iterations() * Pixels);
-}
-BENCHMARK(BM_Memcpy)->ArgNames({"bpp"})->Arg(32)->Arg(16);
-
-// pixman OVER of the same image (premultiplied a8r8g8b8) onto x8r8g8b8 or r5g6b5; opacity
-// below 255 goes in as a solid mask.
-void BM_PixmanOver(benchmark::State& State) {
-  TScene S(32);
-  TSurface& Img = S.E.Surfaces[0];
-  std::vector<uint32_t> Src(Pixels);
-  for (int64_t i = 0; i < Pixels; ++i) {
-    const uint8_t* P = Img.Surface->Bits() + i * 4;
-    const uint32_t A = Img.Alpha[i];
-    Src[i] = (A << 24) | ((P[2] * A / 255) << 16) | ((P[1] * A / 255) << 8) | (P[0] * A / 255);
-  }
-  const bool To16 = State.range(0) == 16;
-  std::vector<uint32_t> Dst(Pixels);
-  std::mt19937 Rng(2);
-  for (auto& V : Dst) V = Rng();
-  pixman_image_t* Si = pixman_image_create_bits(PIXMAN_a8r8g8b8, Side, Side, Src.data(), Side * 4);
-  pixman_image_t* Di = pixman_image_create_bits(To16 ? PIXMAN_r5g6b5 : PIXMAN_x8r8g8b8, Side, Side, Dst.data(),
-                                                To16 ? Side * 2 : Side * 4);
-  pixman_image_t* Mi = nullptr;
-  if (State.range(1) != 255) {
-    const uint16_t M = uint16_t(State.range(1) * 257);
-    pixman_color_t C{M, M, M, M};
-    Mi = pixman_image_create_solid_fill(&C);
-  }
-  for (auto _ : State) {
-    pixman_image_composite32(PIXMAN_OP_OVER, Si, Mi, Di, 0, 0, 0, 0, 0, 0, Side, Side);
-    benchmark::ClobberMemory();
-  }
-  State.SetItemsProcessed(State.iterations() * Pixels);
-  if (Mi) pixman_image_unref(Mi);
-  pixman_image_unref(Di);
-  pixman_image_unref(Si);
-}
-BENCHMARK(BM_PixmanOver)->ArgNames({"bpp", "opacity"})->Args({32, 255})->Args({32, 128})->Args({16, 255})->Args({16, 128});
+BENCHMARK(BM_DrawText)->ArgNames({"bpp"})->Arg(32)->Arg(16)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  std::vector<char*> Rest;
+  for (int i = 0; i < argc; ++i) {
+    const std::string A = argv[i];
+    if (A == "--ratios")
+      RatiosOnly = true;
+    else if (A.rfind("--kernel=", 0) == 0)
+      setenv("MORVA_BLITTER", A.c_str() + 9, 1);
+    else if (A.rfind("--reps=", 0) == 0)
+      Reps = std::max(9, std::atoi(A.c_str() + 7));
+    else if (A.rfind("--slice_ms=", 0) == 0)
+      SliceMs = std::max(1.0, std::atof(A.c_str() + 11));
+    else
+      Rest.push_back(argv[i]);
+  }
+  int n = int(Rest.size());
+  benchmark::Initialize(&n, Rest.data());
+  if (benchmark::ReportUnrecognizedArguments(n, Rest.data())) return 1;
+  if (RatiosOnly) {
+    struct TQuiet : benchmark::ConsoleReporter {
+      bool ReportContext(const Context&) override { return true; }
+      void ReportRuns(const std::vector<Run>&) override {}
+    } Quiet;
+    benchmark::RunSpecifiedBenchmarks(&Quiet);
+    std::printf("%s(%s; ours vs pixman / vs memcpy)\n", RatioLine.c_str(), blit::KernelName(blit::BestKernel()));
+  } else {
+    benchmark::RunSpecifiedBenchmarks();
+  }
+  benchmark::Shutdown();
+  return 0;
+}

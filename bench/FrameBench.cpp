@@ -137,7 +137,8 @@ void BM_MemcpyFrame(benchmark::State& State) {
 }
 BENCHMARK(BM_MemcpyFrame)->Arg(32)->Arg(16)->Unit(benchmark::kMicrosecond);
 
-// A put: the press with a piece held, up to the redrawn board surface, births included.
+/* A put: the press with a piece held, up to the redrawn board surface, births included; with
+   argument 1 the board is drawn whole, as before the redraw kept what it had drawn. */
 void BM_Put(benchmark::State& State) {
   TGame G(32);
   G.Start();
@@ -163,6 +164,7 @@ void BM_Put(benchmark::State& State) {
     Fishkas[HeldFishka].X = MousePos.X - Half.X;
     Fishkas[HeldFishka].Y = MousePos.Y - Half.Y;
     const bool Held = true;
+    if (State.range(0) == 1) ForgetBoardDrawing();
     State.ResumeTiming();
     FormMouseDown(Form1, app::TMouseButton::mbLeft, 0, MousePos.X, MousePos.Y);
     if (Held && HeldFishka == -1) ++Puts;
@@ -170,7 +172,21 @@ void BM_Put(benchmark::State& State) {
   State.counters["puts"] = static_cast<double>(Puts);
   State.counters["redraws"] = benchmark::Counter(static_cast<double>(BoardDrawCount - Draws0), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_Put)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Put)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A whole redraw of the half-full board, without the rules.
+void BM_DrawWholeBoard(benchmark::State& State) {
+  TGame G(32);
+  G.Start();
+  G.HalfFullWithHeldPieceAndEffects(0);
+  for (auto _ : State) {
+    ForgetBoardDrawing();
+    DrawBoard();
+    benchmark::ClobberMemory();
+  }
+  State.SetLabel(G.DefaultSkin ? "default skin" : "square test skin");
+}
+BENCHMARK(BM_DrawWholeBoard)->Unit(benchmark::kMicrosecond);
 
 // Start-up: the main window created, shown and activated, up to the first presented frame.
 void BM_StartUp(benchmark::State& State) {

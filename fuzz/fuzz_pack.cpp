@@ -51,7 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     pack.LoadFile(std::string(36, 'x'));  // no entry name is this long
     Check(false, "an impossible name was found");
   } catch (const vcl::Exception& ex) {
-    Check(ex.Message() == "Cannot load file (wrong file name)", "unexpected lookup error");
+    const std::string expected =
+        pack.OpenError.empty() ? "Cannot load file (wrong file name)" : pack.OpenError + ": " + pack.FileName;
+    Check(ex.Message() == expected, "unexpected lookup error");
   }
   return 0;
 }

@@ -1,7 +1,9 @@
-// The blend rule at 16, 24 and 32 bits per pixel, its tint tables and the choice of kernel.
+// The blend rule at 16, 24 and 32 bits per pixel, the tint of a blend and the choice of kernel.
 #include "engine/Blitter.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "engine/BlitterRows.h"
 
@@ -90,79 +92,73 @@ void Reference16(const TBlend& B) {
   }
 }
 
-// The tinted source value of every channel value, built once per blend.
-struct TTintTables {
-  uint8_t Byte[3][256];             // 24 and 32 bits: per colour byte
-  uint16_t R[32], G[64], Bl[32];    // 16 bits (5-6-5): per field, in place
-};
-
-void BuildTables(const TBlend& B, TTintTables& L) {
-  if (B.Bpp == 16) {
-    const int32_t Red = B.Tint & 0xFF, Green = (B.Tint >> 8) & 0xFF, Blue = (B.Tint >> 16) & 0xFF;
-    const int32_t TR = (Red >> 3) << 11, TG = (Green >> 2) << 5, TB = Blue >> 3;
-    for (int32_t v = 0; v < 32; ++v) {
-      L.R[v] = uint16_t((TR + ((((v << 11) - TR) * B.Amount) >> 8)) & 0xF800);
-      L.Bl[v] = uint16_t((TB + (((v - TB) * B.Amount) >> 8)) & 0x1F);
-    }
-    for (int32_t v = 0; v < 64; ++v) L.G[v] = uint16_t((TG + ((((v << 5) - TG) * B.Amount) >> 8)) & 0x07E0);
-    return;
+// The tint of B; Lut receives the table's per-channel results when B has a table.
+TTint MakeTint(const TBlend& B, uint32_t (&Lut)[3][256], uint8_t (&K)[256]) {
+  TTint T;
+  T.Amount = B.Amount;
+  for (int i = 0; i < 3; ++i) T.Byte[i] = TintOf(B.Tint, i);
+  const int32_t Red = B.Tint & 0xFF, Green = (B.Tint >> 8) & 0xFF, Blue = (B.Tint >> 16) & 0xFF;
+  // On 5-6-5 the masked and the unmasked tint fields are the same.
+  T.Field[0] = uint16_t((Red >> 3) << 11), T.Field[1] = uint16_t((Green >> 2) << 5), T.Field[2] = uint16_t(Blue >> 3);
+  if (B.Bpp == 32 && B.Table && !B.Text) {
+    for (int S = 0; S < 256; ++S) K[S] = uint8_t(255 - ((B.Table[S] * B.Amount) >> 8));
+    for (int i = 0; i < 3; ++i)
+      for (int S = 0; S < 256; ++S) Lut[i][S] = uint32_t(T.Byte[i] + (((S - T.Byte[i]) * K[S]) >> 8)) << (8 * i);
+    T.Lut = &Lut[0][0];
+    T.K = K;
   }
-  const uint8_t* Table = (B.Bpp == 32 && !B.Text) ? B.Table : nullptr;
-  for (int i = 0; i < 3; ++i) {
-    const int T = TintOf(B.Tint, i);
-    for (int S = 0; S < 256; ++S) {
-      const int k = Table ? 255 - ((Table[S] * B.Amount) >> 8) : B.Amount;
-      L.Byte[i][S] = static_cast<uint8_t>(T + (((S - T) * k) >> 8));
-    }
-  }
-}
-
-void TintRow(const TBlend& B, const TTintTables& L, const uint8_t* S, uint8_t* Out, int32_t N) {
-  if (B.Bpp == 16) {
-    for (int32_t c = 0; c < N; ++c) {
-      uint16_t s;
-      std::memcpy(&s, S + 2 * c, 2);
-      const uint16_t v = L.R[s >> 11] | L.G[(s >> 5) & 63] | L.Bl[s & 31];
-      std::memcpy(Out + 2 * c, &v, 2);
-    }
-    return;
-  }
-  const int Bytes = B.Bpp / 8;
-  for (int32_t c = 0; c < N; ++c) {
-    Out[c * Bytes] = L.Byte[0][S[c * Bytes]];
-    Out[c * Bytes + 1] = L.Byte[1][S[c * Bytes + 1]];
-    Out[c * Bytes + 2] = L.Byte[2][S[c * Bytes + 2]];
-  }
+  return T;
 }
 
 using TRow = void (*)(const uint8_t*, const uint8_t*, uint8_t*, int32_t, uint8_t, bool);
 using TRow16 = void (*)(const uint8_t*, const uint8_t*, uint8_t*, int32_t, uint8_t, bool, bool);
+using TTintRow = void (*)(const TTint&, const uint8_t*, uint8_t*, int32_t);
+using TTintedRow = void (*)(const TTint&, const uint8_t*, const uint8_t*, uint8_t*, int32_t, uint8_t);
 
-// Tints each row into a scratch row (when a tint applies), then blends it untinted.
-void RunRows(const TBlend& B, TRow Row, TRow16 Row16) {
+// The row kernels of one kind.
+struct TRows {
+  TRow Row;
+  TRow16 Row16;
+  TTintRow Tint32, Tint16;  // null: the scalar tint
+  TTintedRow Tinted32 = nullptr;  // tints and blends a 32-bit row in one pass
+};
+
+// Tints each row into a scratch row (when a tint applies), then blends it untinted; a kernel
+// that tints in registers takes tinted 32-bit rows whole.
+void RunRows(const TBlend& B, const TRows& K) {
   const bool Tint = B.Bpp == 16 ? TintOn16(B) : B.Amount != 0;
   const bool Copy = B.Opacity == 255 && B.Amount == 0;
   const bool KeepAtC0 = !B.Text;
   const int Bytes = B.Bpp / 8;
-  TTintTables L;
-  if (Tint) BuildTables(B, L);
-  constexpr int32_t Chunk = 512;
-  uint8_t Scratch[Chunk * 4];
+  uint32_t Lut[3][256];
+  uint8_t KOf[256];
+  TTint T;
+  if (Tint) T = MakeTint(B, Lut, KOf);
+  const TTintRow TintRow = B.Bpp == 16 ? K.Tint16 : B.Bpp == 32 ? K.Tint32 : nullptr;
+  constexpr int32_t Chunk = 1024;
+  alignas(32) uint8_t Scratch[Chunk * 4];
   for (int32_t r = 0; r < B.Height; ++r) {
     const uint8_t* S = B.Src + intptr_t(r) * B.SrcPitch;
     const uint8_t* A = B.Alpha + intptr_t(r) * B.AlphaPitch;
     uint8_t* D = B.Dst + intptr_t(r) * B.DstPitch;
+    if (Tint && B.Bpp == 32 && K.Tinted32) {
+      K.Tinted32(T, S, A, D, B.Width, B.Opacity);
+      continue;
+    }
     for (int32_t c = 0; c < B.Width; c += Chunk) {
       const int32_t N = B.Width - c < Chunk ? B.Width - c : Chunk;
       const uint8_t* Sc = S + c * Bytes;
       if (Tint) {
-        TintRow(B, L, Sc, Scratch, N);
+        if (TintRow)
+          TintRow(T, Sc, Scratch, N);
+        else
+          TintRowScalar(T, Bytes, Sc, Scratch, N);
         Sc = Scratch;
       }
       if (B.Bpp == 16)
-        Row16(Sc, A + c, D + c * Bytes, N, B.Opacity, Copy, KeepAtC0);
+        K.Row16(Sc, A + c, D + c * Bytes, N, B.Opacity, Copy, KeepAtC0);
       else
-        Row(Sc, A + c, D + c * Bytes, N, B.Opacity, Copy);
+        K.Row(Sc, A + c, D + c * Bytes, N, B.Opacity, Copy);
     }
   }
 }
@@ -220,6 +216,31 @@ void Row16Scalar(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint
   }
 }
 
+void TintRowScalar(const TTint& T, int Bytes, const uint8_t* S, uint8_t* Out, int32_t N) {
+  if (Bytes == 2) {
+    for (int32_t c = 0; c < N; ++c) {
+      uint16_t s;
+      std::memcpy(&s, S + 2 * c, 2);
+      const int32_t f[3] = {s & 0xF800, s & 0x07E0, s & 0x001F};
+      static constexpr int32_t M[3] = {0xF800, 0x07E0, 0x001F};
+      int32_t v = 0;
+      for (int i = 0; i < 3; ++i) v |= (T.Field[i] + (((f[i] - T.Field[i]) * T.Amount) >> 8)) & M[i];
+      const uint16_t Out16 = uint16_t(v);
+      std::memcpy(Out + 2 * c, &Out16, 2);
+    }
+    return;
+  }
+  if (T.Lut) {  // 32 bits only
+    for (int32_t c = 0; c < N; ++c, S += 4, Out += 4) {
+      const uint32_t v = T.Lut[S[0]] | T.Lut[256 + S[1]] | T.Lut[512 + S[2]];
+      std::memcpy(Out, &v, 4);
+    }
+    return;
+  }
+  for (int32_t c = 0; c < N; ++c, S += Bytes, Out += Bytes)
+    for (int i = 0; i < 3; ++i) Out[i] = uint8_t(T.Byte[i] + (((S[i] - T.Byte[i]) * T.Amount) >> 8));
+}
+
 void BlendReference(const TBlend& B) {
   if (B.Width <= 0 || B.Height <= 0) return;
   if (B.Bpp == 16)
@@ -238,15 +259,15 @@ bool BlendWith(TKernel K, const TBlend& B) {
   if (B.Width <= 0 || B.Height <= 0) return true;
   switch (K) {
     case TKernel::Scalar:
-      RunRows(B, B.Bpp == 24 ? Row24Scalar : Row32Scalar, Row16Scalar);
+      RunRows(B, {B.Bpp == 24 ? Row24Scalar : Row32Scalar, Row16Scalar, nullptr, nullptr});
       return true;
     case TKernel::SSE2:
       if (B.Bpp == 24) return false;
-      RunRows(B, Row32Sse2, Row16Sse2);
+      RunRows(B, {Row32Sse2, Row16Sse2, TintRow32Sse2, TintRow16Sse2});
       return true;
     case TKernel::AVX2:
       if (B.Bpp == 24 || !HaveAvx2()) return false;
-      RunRows(B, Row32Avx2, Row16Avx2);
+      RunRows(B, {Row32Avx2, Row16Avx2, nullptr, TintRow16Avx2, TintedRow32Avx2});
       return true;
     default:
       return false;
@@ -254,11 +275,19 @@ bool BlendWith(TKernel K, const TBlend& B) {
 }
 
 TKernel BestKernel() {
+  // MORVA_BLITTER=sse2 or scalar holds the blender to a slower kernel, for measuring.
+  static const TKernel K = [] {
+    const char* Env = std::getenv("MORVA_BLITTER");
+    const std::string Want = Env ? Env : "";
 #if defined(__x86_64__) || defined(__i386__)
-  return HaveAvx2() ? TKernel::AVX2 : TKernel::SSE2;
+    if (Want == "scalar") return TKernel::Scalar;
+    if (Want == "sse2" || !HaveAvx2()) return TKernel::SSE2;
+    return TKernel::AVX2;
 #else
-  return TKernel::Scalar;
+    return TKernel::Scalar;
 #endif
+  }();
+  return K;
 }
 
 void Blend(const TBlend& B) {

@@ -1,4 +1,4 @@
-// Row kernels of the blender: untinted blends of one row, source already tinted.
+// Row kernels of the blender: untinted blends of one row, and the tint of a source row.
 #pragma once
 #include <cstdint>
 
@@ -14,5 +14,23 @@ void Row16Sse2(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_
 void Row32Avx2(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op, bool Copy);
 void Row16Avx2(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op, bool Copy, bool KeepAtC0);
 bool HaveAvx2();
+
+// The tint of one blend, fixed for all its rows.
+struct TTint {
+  uint8_t Amount = 0;
+  uint8_t Byte[3] = {};     // 24 and 32 bits: the tint's blue, green and red
+  uint16_t Field[3] = {};   // 16 bits: the tint's red, green and blue fields, in place
+  // 32 bits with a table: the tinted value of every channel value, byte i of the pixel in place.
+  const uint32_t* Lut = nullptr;  // 3 x 256
+  const uint8_t* K = nullptr;     // with Lut: the table's k of every channel value
+};
+
+// Out := the tinted source pixels (the fourth byte of a 32-bit pixel is left undefined).
+void TintRowScalar(const TTint& T, int Bytes, const uint8_t* S, uint8_t* Out, int32_t N);
+void TintRow32Sse2(const TTint& T, const uint8_t* S, uint8_t* Out, int32_t N);
+void TintRow16Sse2(const TTint& T, const uint8_t* S, uint8_t* Out, int32_t N);
+// A tinted 32-bit row blended in one pass, the tint applied in registers.
+void TintedRow32Avx2(const TTint& T, const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op);
+void TintRow16Avx2(const TTint& T, const uint8_t* S, uint8_t* Out, int32_t N);
 
 } // namespace blit

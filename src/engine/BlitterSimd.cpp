@@ -13,42 +13,72 @@ bool HaveAvx2() {
   return Has;
 }
 
-/* Every blend below works in 16-bit lanes: C x S + (255 - C) x D is at most 255 x 255,
-   so the sum never overflows and a logical shift by 8 is the rule's floor division.
-   Pixels that the rule leaves or copies are restored from masks afterwards. */
+/* The SSE2 blends and the 16-bit ones work in 16-bit lanes: C x S + (255 - C) x D is at most
+   255 x 255, so the sum never overflows and a logical shift by 8 is the rule's floor division.
+   Pixels that the rule leaves or copies are restored from masks afterwards, or weighed so. */
 
-void Row32Sse2(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op, bool Copy) {
+namespace {
+
+/* The SSE2 32-bit blend weighs in 16-bit lanes, where a weight may be 256: a pixel the rule
+   leaves gets the weights (0, 256) and a copied pixel (256, 0), so no pixel needs a mask. */
+template <bool Copy, bool Op255>
+void Row32Sse2T(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op) {
   const __m128i Zero = _mm_setzero_si128();
-  const __m128i Opv = _mm_set1_epi16(Op);
-  const __m128i V255 = _mm_set1_epi16(255);
-  const __m128i A255 = _mm_set1_epi32(255);
+  const __m128i V255 = _mm_set1_epi16(255), One = _mm_set1_epi16(1);
+  const __m128i Opv = _mm_set1_epi16(int16_t(Op << 8));
   const __m128i Fourth = _mm_set1_epi32(int32_t(0xFF000000u));
-  const __m128i CopyOn = Copy ? _mm_set1_epi32(-1) : Zero;
   int32_t c = 0;
-  for (; c + 4 <= N; c += 4) {
-    uint32_t a4;
-    std::memcpy(&a4, A + c, 4);
-    if (a4 == 0) continue;
-    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(S + 4 * c));
-    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(D + 4 * c));
-    const __m128i a16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int32_t(a4)), Zero);
-    const __m128i C = _mm_srli_epi16(_mm_mullo_epi16(a16, Opv), 8);
-    const __m128i CC = _mm_unpacklo_epi16(C, C);
-    const __m128i Clo = _mm_unpacklo_epi32(CC, CC), Chi = _mm_unpackhi_epi32(CC, CC);
-    const __m128i iClo = _mm_sub_epi16(V255, Clo), iChi = _mm_sub_epi16(V255, Chi);
-    const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(s, Zero), Clo),
-                                                    _mm_mullo_epi16(_mm_unpacklo_epi8(d, Zero), iClo)), 8);
-    const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(s, Zero), Chi),
-                                                    _mm_mullo_epi16(_mm_unpackhi_epi8(d, Zero), iChi)), 8);
-    __m128i r = _mm_packus_epi16(lo, hi);
-    const __m128i a32 = _mm_unpacklo_epi16(a16, Zero);
-    const __m128i Cp = _mm_and_si128(_mm_cmpeq_epi32(a32, A255), CopyOn);
-    const __m128i Keep = _mm_or_si128(_mm_cmpeq_epi32(a32, Zero), Fourth);
-    r = _mm_or_si128(_mm_and_si128(Cp, s), _mm_andnot_si128(Cp, r));
-    r = _mm_or_si128(_mm_and_si128(Keep, d), _mm_andnot_si128(Keep, r));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(D + 4 * c), r);
+  for (; c + 8 <= N; c += 8) {
+    uint64_t a8;
+    std::memcpy(&a8, A + c, 8);
+    if (a8 == 0) continue;  // a run of alpha 0
+    const uint8_t* Sp = S + 4 * c;
+    uint8_t* Dp = D + 4 * c;
+    if (Copy && a8 == ~uint64_t(0)) {  // a run of alpha 255: the colour bytes copied
+      for (int i = 0; i < 32; i += 16) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Sp + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Dp + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Dp + i),
+                         _mm_or_si128(_mm_andnot_si128(Fourth, s), _mm_and_si128(Fourth, d)));
+      }
+      continue;
+    }
+    const __m128i a = _mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(a8)), Zero);
+    // C = (A x Op) >> 8; at opacity 255 that is A - 1 for every A above 0.
+    __m128i C = Op255 ? _mm_subs_epu16(a, One) : _mm_mulhi_epu16(a, Opv);
+    const __m128i Z = _mm_cmpeq_epi16(a, Zero);
+    __m128i U = _mm_sub_epi16(_mm_sub_epi16(V255, C), Z);
+    if (Copy) {
+      const __m128i F = _mm_cmpeq_epi16(a, V255);
+      C = _mm_sub_epi16(_mm_sub_epi16(C, F), F);
+      U = _mm_add_epi16(U, F);
+    }
+    const __m128i CC[2] = {_mm_unpacklo_epi16(C, C), _mm_unpackhi_epi16(C, C)};
+    const __m128i UU[2] = {_mm_unpacklo_epi16(U, U), _mm_unpackhi_epi16(U, U)};
+    for (int g = 0; g < 2; ++g) {
+      const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Sp + 16 * g));
+      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Dp + 16 * g));
+      const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(s, Zero), _mm_unpacklo_epi32(CC[g], CC[g])),
+                                                      _mm_mullo_epi16(_mm_unpacklo_epi8(d, Zero), _mm_unpacklo_epi32(UU[g], UU[g]))), 8);
+      const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(s, Zero), _mm_unpackhi_epi32(CC[g], CC[g])),
+                                                      _mm_mullo_epi16(_mm_unpackhi_epi8(d, Zero), _mm_unpackhi_epi32(UU[g], UU[g]))), 8);
+      const __m128i r = _mm_packus_epi16(lo, hi);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(Dp + 16 * g),
+                       _mm_or_si128(_mm_andnot_si128(Fourth, r), _mm_and_si128(Fourth, d)));
+    }
   }
   Row32Scalar(S + 4 * c, A + c, D + 4 * c, N - c, Op, Copy);
+}
+
+} // namespace
+
+void Row32Sse2(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op, bool Copy) {
+  if (Copy)
+    Row32Sse2T<true, true>(S, A, D, N, Op);
+  else if (Op == 255)
+    Row32Sse2T<false, true>(S, A, D, N, Op);
+  else
+    Row32Sse2T<false, false>(S, A, D, N, Op);
 }
 
 void Row16Sse2(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op, bool Copy, bool KeepAtC0) {
@@ -84,44 +114,145 @@ void Row16Sse2(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_
   Row16Scalar(S + 2 * c, A + c, D + 2 * c, N - c, Op, Copy, KeepAtC0);
 }
 
-__attribute__((target("avx2"))) void Row32Avx2(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N,
-                                               uint8_t Op, bool Copy) {
-  const __m256i Zero = _mm256_setzero_si256();
-  const __m256i Opv = _mm256_set1_epi32(Op);
-  const __m256i V255 = _mm256_set1_epi16(255);
-  const __m256i A255 = _mm256_set1_epi32(255);
-  const __m256i Fourth = _mm256_set1_epi32(int32_t(0xFF000000u));
-  const __m256i CopyOn = Copy ? _mm256_set1_epi32(-1) : Zero;
-  // Spreads each pixel's C (low byte of its 32-bit lane) over the four 16-bit lanes of the
-  // pixel as unpacked by unpacklo (pixels 0, 1 of each half) and unpackhi (pixels 2, 3).
-  const __m256i SpreadLo = _mm256_setr_epi8(0, -1, 0, -1, 0, -1, 0, -1, 4, -1, 4, -1, 4, -1, 4, -1,
-                                            0, -1, 0, -1, 0, -1, 0, -1, 4, -1, 4, -1, 4, -1, 4, -1);
-  const __m256i SpreadHi = _mm256_setr_epi8(8, -1, 8, -1, 8, -1, 8, -1, 12, -1, 12, -1, 12, -1, 12, -1,
-                                            8, -1, 8, -1, 8, -1, 8, -1, 12, -1, 12, -1, 12, -1, 12, -1);
-  int32_t c = 0;
-  for (; c + 8 <= N; c += 8) {
-    uint64_t a8;
-    std::memcpy(&a8, A + c, 8);
-    if (a8 == 0) continue;
-    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S + 4 * c));
-    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(D + 4 * c));
-    const __m256i a32 = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(A + c)));
-    const __m256i C = _mm256_srli_epi32(_mm256_mullo_epi16(a32, Opv), 8);
-    const __m256i Clo = _mm256_shuffle_epi8(C, SpreadLo), Chi = _mm256_shuffle_epi8(C, SpreadHi);
-    const __m256i lo = _mm256_srli_epi16(
-        _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(s, Zero), Clo),
-                         _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, Zero), _mm256_sub_epi16(V255, Clo))), 8);
-    const __m256i hi = _mm256_srli_epi16(
-        _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(s, Zero), Chi),
-                         _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, Zero), _mm256_sub_epi16(V255, Chi))), 8);
-    __m256i r = _mm256_packus_epi16(lo, hi);
-    const __m256i Cp = _mm256_and_si256(_mm256_cmpeq_epi32(a32, A255), CopyOn);
-    const __m256i Keep = _mm256_or_si256(_mm256_cmpeq_epi32(a32, Zero), Fourth);
-    r = _mm256_blendv_epi8(r, s, Cp);
-    r = _mm256_blendv_epi8(r, d, Keep);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(D + 4 * c), r);
+namespace {
+
+// The tint of a blend in AVX2 registers: T - 128 in each colour byte, the byte pairs
+// (a, 256 - a), and the table's k as sixteen 16-byte rows.
+struct TTintAvx2 {
+  __m256i Tx, Wa;
+  __m256i Rows[16];
+  __attribute__((target("avx2"))) explicit TTintAvx2(const TTint& T) {
+    const int32_t Px = (T.Byte[0] | T.Byte[1] << 8 | T.Byte[2] << 16) ^ 0x808080;
+    Tx = _mm256_set1_epi32(Px);
+    Wa = _mm256_set1_epi16(int16_t(T.Amount | (256 - T.Amount) << 8));
+    if (T.K)
+      for (int h = 0; h < 16; ++h)
+        Rows[h] = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(T.K + 16 * h)));
   }
-  Row32Scalar(S + 4 * c, A + c, D + 4 * c, N - c, Op, Copy);
+};
+
+enum TTintKind { NoTint, ByAmount, ByTable };
+
+/* T + floor((S - T) x k / 256) = floor((k x S + (256 - k) x T) / 256), k the amount or the
+   table's k of S (both from 1 to 255 when a tint applies): one multiply of byte pairs, with
+   S and T moved to signed bytes and 128 x 256 added back. */
+template <TTintKind Kind>
+__attribute__((target("avx2"))) inline __m256i Tint8Avx2(const TTintAvx2* V, __m256i s) {
+  if (Kind == NoTint) return s;
+  const __m256i Flipped = _mm256_xor_si256(s, _mm256_set1_epi8(char(0x80)));
+  __m256i Wlo = V->Wa, Whi = V->Wa;
+  if (Kind == ByTable) {
+    // k of each byte looked up 32 bytes at once: the low nibble picks within the sixteen
+    // rows. A shuffle gives 0 where its index has bit 7 set, so rows h and h + 8 merge
+    // by OR; bits 4 to 6, each moved in turn to bit 7, choose among the eight merged rows.
+    __m256i R[8];
+    for (int h = 0; h < 8; ++h)
+      R[h] = _mm256_or_si256(_mm256_shuffle_epi8(V->Rows[h], s), _mm256_shuffle_epi8(V->Rows[h + 8], Flipped));
+    const __m256i Bit[3] = {_mm256_slli_epi16(s, 3), _mm256_slli_epi16(s, 2), _mm256_slli_epi16(s, 1)};
+    for (int b = 0, n = 4; n >= 1; ++b, n /= 2)
+      for (int j = 0; j < n; ++j) R[j] = _mm256_blendv_epi8(R[2 * j], R[2 * j + 1], Bit[b]);
+    const __m256i k = R[0], nk = _mm256_sub_epi8(_mm256_setzero_si256(), k);
+    Wlo = _mm256_unpacklo_epi8(k, nk);
+    Whi = _mm256_unpackhi_epi8(k, nk);
+  }
+  const __m256i Top = _mm256_set1_epi16(int16_t(0x8000));
+  const __m256i lo = _mm256_maddubs_epi16(Wlo, _mm256_unpacklo_epi8(Flipped, V->Tx));
+  const __m256i hi = _mm256_maddubs_epi16(Whi, _mm256_unpackhi_epi8(Flipped, V->Tx));
+  return _mm256_packus_epi16(_mm256_srli_epi16(_mm256_xor_si256(lo, Top), 8),
+                             _mm256_srli_epi16(_mm256_xor_si256(hi, Top), 8));
+}
+
+/* The AVX2 32-bit blend multiplies bytes: with S and D moved to signed bytes (x - 128),
+   C x (S - 128) + (255 - C) x (D - 128) lies within a signed 16-bit lane, and adding
+   128 x 255 back gives C x S + (255 - C) x D. */
+
+// Blends 8 pixels of source s; Alpha holds their alpha bytes and Cb their C bytes (from Op255
+// on, A - 1), in both halves at the positions Spread picks: each pixel's value in its three
+// colour bytes and 0 in the fourth.
+template <bool Copy, bool Op255>
+__attribute__((target("avx2"))) inline void Blend8Avx2(__m256i s, uint8_t* D, __m256i Alpha, __m256i Cb,
+                                                       __m256i Spread) {
+  const __m256i Flip = _mm256_set1_epi8(char(0x80));
+  const __m256i Bias = _mm256_set1_epi16(128 * 255);
+  const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(D));
+  const __m256i A3 = _mm256_shuffle_epi8(Alpha, Spread);
+  // C = (A x Op) >> 8; at opacity 255 that is A - 1 for every A above 0.
+  const __m256i C = Op255 ? _mm256_subs_epu8(A3, _mm256_set1_epi8(1)) : _mm256_shuffle_epi8(Cb, Spread);
+  const __m256i U = _mm256_xor_si256(C, _mm256_set1_epi8(-1));
+  const __m256i sx = _mm256_xor_si256(s, Flip), dx = _mm256_xor_si256(d, Flip);
+  __m256i lo = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(C, U), _mm256_unpacklo_epi8(sx, dx));
+  __m256i hi = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(C, U), _mm256_unpackhi_epi8(sx, dx));
+  lo = _mm256_srli_epi16(_mm256_add_epi16(lo, Bias), 8);
+  hi = _mm256_srli_epi16(_mm256_add_epi16(hi, Bias), 8);
+  __m256i r = _mm256_packus_epi16(lo, hi);
+  // Alpha 255 copies the colour bytes; alpha 0 and the fourth byte keep the destination.
+  if (Copy) r = _mm256_blendv_epi8(r, s, _mm256_cmpeq_epi8(A3, _mm256_set1_epi8(-1)));
+  r = _mm256_blendv_epi8(r, d, _mm256_cmpeq_epi8(A3, _mm256_setzero_si256()));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(D), r);
+}
+
+// Copy: no tint, opacity 255 (see Row32Scalar).
+template <bool Copy, bool Op255, TTintKind Kind>
+__attribute__((target("avx2"))) int32_t Row32Avx2T(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N,
+                                                   uint8_t Op, const TTintAvx2* V) {
+  const __m128i Zero = _mm_setzero_si128();
+  const __m128i Opv = _mm_set1_epi16(int16_t(Op << 8));
+  const __m256i Fourth = _mm256_set1_epi32(int32_t(0xFF000000u));
+  const __m256i Spread0 = _mm256_setr_epi8(0, 0, 0, -1, 1, 1, 1, -1, 2, 2, 2, -1, 3, 3, 3, -1,
+                                           4, 4, 4, -1, 5, 5, 5, -1, 6, 6, 6, -1, 7, 7, 7, -1);
+  const __m256i Spread1 = _mm256_add_epi8(Spread0, _mm256_andnot_si256(Fourth, _mm256_set1_epi8(8)));
+  int32_t c = 0;
+  for (; c + 16 <= N; c += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(A + c));
+    if (_mm_testz_si128(a, a)) continue;  // a run of alpha 0
+    const uint8_t* s = S + 4 * c;
+    uint8_t* d = D + 4 * c;
+    // The rows are read from far behind the cache's own prefetching.
+    _mm_prefetch(reinterpret_cast<const char*>(s + 2048), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(d + 2048), _MM_HINT_T0);
+    if (Copy && _mm_test_all_ones(a)) {  // a run of alpha 255: the colour bytes copied
+      for (int i = 0; i < 64; i += 32) {
+        const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_blendv_epi8(sv, dv, Fourth));
+      }
+      continue;
+    }
+    const __m256i Alpha = _mm256_broadcastsi128_si256(a);
+    __m256i Cb = Alpha;
+    if (!Op255)
+      Cb = _mm256_broadcastsi128_si256(_mm_packus_epi16(_mm_mulhi_epu16(_mm_unpacklo_epi8(a, Zero), Opv),
+                                                        _mm_mulhi_epu16(_mm_unpackhi_epi8(a, Zero), Opv)));
+    for (int h = 0; h < 2; ++h) {
+      const __m256i sv = Tint8Avx2<Kind>(V, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 32 * h)));
+      Blend8Avx2<Copy, Op255>(sv, d + 32 * h, Alpha, Cb, h ? Spread1 : Spread0);
+    }
+  }
+  return c;
+}
+
+template <TTintKind Kind>
+int32_t Row32Avx2Op(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op, bool Copy,
+                    const TTintAvx2* V) {
+  if (Copy) return Row32Avx2T<true, true, NoTint>(S, A, D, N, Op, V);
+  if (Op == 255) return Row32Avx2T<false, true, Kind>(S, A, D, N, Op, V);
+  return Row32Avx2T<false, false, Kind>(S, A, D, N, Op, V);
+}
+
+} // namespace
+
+void Row32Avx2(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op, bool Copy) {
+  const int32_t c = Row32Avx2Op<NoTint>(S, A, D, N, Op, Copy, nullptr);
+  Row32Sse2(S + 4 * c, A + c, D + 4 * c, N - c, Op, Copy);
+}
+
+__attribute__((target("avx2"))) void TintedRow32Avx2(const TTint& T, const uint8_t* S, const uint8_t* A, uint8_t* D,
+                                                     int32_t N, uint8_t Op) {
+  const TTintAvx2 V(T);
+  const int32_t c = T.K ? Row32Avx2Op<ByTable>(S, A, D, N, Op, false, &V) : Row32Avx2Op<ByAmount>(S, A, D, N, Op, false, &V);
+  uint8_t Tail[16 * 4];
+  TintRow32Sse2(T, S + 4 * c, Tail, N - c);
+  Row32Sse2(Tail, A + c, D + 4 * c, N - c, Op, false);
 }
 
 __attribute__((target("avx2"))) void Row16Avx2(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N,
@@ -157,6 +288,69 @@ __attribute__((target("avx2"))) void Row16Avx2(const uint8_t* S, const uint8_t* 
   Row16Sse2(S + 2 * c, A + c, D + 2 * c, N - c, Op, Copy, KeepAtC0);
 }
 
+/* Tints in 16-bit lanes. At 32 bits T + floor((S - T) x a / 256) is one signed
+   high multiply of (S - T) x 128 by 2a. At 16 bits each 5-6-5 field is tinted as a small
+   number: the red product is a multiple of 256 once in place, green's and blue's fit a lane. */
+
+void TintRow32Sse2(const TTint& T, const uint8_t* S, uint8_t* Out, int32_t N) {
+  if (T.Lut) {
+    TintRowScalar(T, 4, S, Out, N);
+    return;
+  }
+  const __m128i Zero = _mm_setzero_si128();
+  const __m128i Tv = _mm_setr_epi16(T.Byte[0], T.Byte[1], T.Byte[2], 0, T.Byte[0], T.Byte[1], T.Byte[2], 0);
+  const __m128i Av = _mm_set1_epi16(int16_t(2 * T.Amount));
+  int32_t c = 0;
+  for (; c + 4 <= N; c += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(S + 4 * c));
+    const __m128i lo = _mm_add_epi16(_mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(_mm_unpacklo_epi8(s, Zero), Tv), 7), Av), Tv);
+    const __m128i hi = _mm_add_epi16(_mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(_mm_unpackhi_epi8(s, Zero), Tv), 7), Av), Tv);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + 4 * c), _mm_packus_epi16(lo, hi));
+  }
+  TintRowScalar(T, 4, S + 4 * c, Out + 4 * c, N - c);
+}
+
+void TintRow16Sse2(const TTint& T, const uint8_t* S, uint8_t* Out, int32_t N) {
+  const __m128i A = _mm_set1_epi16(T.Amount), A8 = _mm_set1_epi16(int16_t(8 * T.Amount));
+  const __m128i FR = _mm_set1_epi16(int16_t(T.Field[0])), FG = _mm_set1_epi16(T.Field[1]), FB = _mm_set1_epi16(T.Field[2]);
+  const __m128i TR = _mm_set1_epi16(T.Field[0] >> 11), TG = _mm_set1_epi16(T.Field[1] >> 5);
+  const __m128i MR = _mm_set1_epi16(int16_t(0xF800)), MG = _mm_set1_epi16(0x07E0), MB = _mm_set1_epi16(0x1F);
+  const __m128i M6 = _mm_set1_epi16(63);
+  int32_t c = 0;
+  for (; c + 8 <= N; c += 8) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(S + 2 * c));
+    const __m128i r = _mm_mullo_epi16(_mm_sub_epi16(_mm_srli_epi16(s, 11), TR), A8);
+    const __m128i g = _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(_mm_and_si128(_mm_srli_epi16(s, 5), M6), TG), A), 3);
+    const __m128i b = _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(_mm_and_si128(s, MB), FB), A), 8);
+    const __m128i v = _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_add_epi16(r, FR), MR), _mm_and_si128(_mm_add_epi16(g, FG), MG)),
+                                   _mm_and_si128(_mm_add_epi16(b, FB), MB));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + 2 * c), v);
+  }
+  TintRowScalar(T, 2, S + 2 * c, Out + 2 * c, N - c);
+}
+
+__attribute__((target("avx2"))) void TintRow16Avx2(const TTint& T, const uint8_t* S, uint8_t* Out, int32_t N) {
+  const __m256i A = _mm256_set1_epi16(T.Amount), A8 = _mm256_set1_epi16(int16_t(8 * T.Amount));
+  const __m256i FR = _mm256_set1_epi16(int16_t(T.Field[0])), FG = _mm256_set1_epi16(T.Field[1]);
+  const __m256i FB = _mm256_set1_epi16(T.Field[2]);
+  const __m256i TR = _mm256_set1_epi16(T.Field[0] >> 11), TG = _mm256_set1_epi16(T.Field[1] >> 5);
+  const __m256i MR = _mm256_set1_epi16(int16_t(0xF800)), MG = _mm256_set1_epi16(0x07E0), MB = _mm256_set1_epi16(0x1F);
+  const __m256i M6 = _mm256_set1_epi16(63);
+  int32_t c = 0;
+  for (; c + 16 <= N; c += 16) {
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S + 2 * c));
+    const __m256i r = _mm256_mullo_epi16(_mm256_sub_epi16(_mm256_srli_epi16(s, 11), TR), A8);
+    const __m256i g = _mm256_srai_epi16(
+        _mm256_mullo_epi16(_mm256_sub_epi16(_mm256_and_si256(_mm256_srli_epi16(s, 5), M6), TG), A), 3);
+    const __m256i b = _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(_mm256_and_si256(s, MB), FB), A), 8);
+    const __m256i v = _mm256_or_si256(
+        _mm256_or_si256(_mm256_and_si256(_mm256_add_epi16(r, FR), MR), _mm256_and_si256(_mm256_add_epi16(g, FG), MG)),
+        _mm256_and_si256(_mm256_add_epi16(b, FB), MB));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(Out + 2 * c), v);
+  }
+  TintRow16Sse2(T, S + 2 * c, Out + 2 * c, N - c);
+}
+
 } // namespace blit
 
 #else
@@ -175,6 +369,17 @@ void Row32Avx2(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_
 void Row16Avx2(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op, bool Copy, bool KeepAtC0) {
   Row16Scalar(S, A, D, N, Op, Copy, KeepAtC0);
 }
+void TintRow32Sse2(const TTint& T, const uint8_t* S, uint8_t* Out, int32_t N) { TintRowScalar(T, 4, S, Out, N); }
+void TintRow16Sse2(const TTint& T, const uint8_t* S, uint8_t* Out, int32_t N) { TintRowScalar(T, 2, S, Out, N); }
+void TintedRow32Avx2(const TTint& T, const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op) {
+  uint8_t Tail[1024 * 4];
+  for (int32_t c = 0; c < N; c += 1024) {
+    const int32_t n = N - c < 1024 ? N - c : 1024;
+    TintRowScalar(T, 4, S + 4 * c, Tail, n);
+    Row32Scalar(Tail, A + c, D + 4 * c, n, Op, false);
+  }
+}
+void TintRow16Avx2(const TTint& T, const uint8_t* S, uint8_t* Out, int32_t N) { TintRowScalar(T, 2, S, Out, N); }
 } // namespace blit
 
 #endif

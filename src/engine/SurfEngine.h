@@ -61,9 +61,8 @@ public:
   void DrawOpaque(const std::string& Source, const std::string& Dest, int32_t X, int32_t Y,
                   const TRect* SrcRect, uint32_t Flags);
 
-  // Adds the surface made from a PNG entry, written through TempFolder's "Connect.tmp".
-  void LoadPngSurface(TFileFolder& Pack, const std::string& Name, const std::string& FileName,
-                      const std::string& TempFolder);
+  // Adds the surface made from a PNG entry, decoded from the entry's bytes.
+  void LoadPngSurface(TFileFolder& Pack, const std::string& Name, const std::string& FileName);
   // Adds the surface made from a JPEG entry (no alpha).
   void LoadJpegSurface(TFileFolder& Pack, const std::string& Name, const std::string& FileName);
   // Writes the PNG's pixels into the surface in its pixel format; false without a display.
@@ -71,8 +70,7 @@ public:
   // Writes the decoded JPEG's pixels into the surface in its pixel format.
   bool CopyBitmapToSurface(ddraw::PSurface& Surface, const image::TJpegImage& Bitmap);
   // Rebuilds every surface on the current display object, keeping the list's order.
-  void ReloadSurfaces(TFileFolder& BoardPack, TFileFolder& GenericPack, const std::string& TempFolder,
-                      int32_t Width, int32_t Height);
+  void ReloadSurfaces(TFileFolder& BoardPack, TFileFolder& GenericPack, int32_t Width, int32_t Height);
 
   // Blends SrcRect (inclusive; whole source when null) of Source onto Dest at (X, Y) with its
   // alpha, the opacity and the tint; a source without alpha is copied through DrawOpaque.

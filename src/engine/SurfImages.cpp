@@ -5,7 +5,6 @@
 #include "engine/PixelConvert.h"
 #include "engine/SurfEngine.h"
 #include "platform/image/JpegImage.h"
-#include "platform/vcl/AtomicFile.h"
 #include "platform/image/PngImage.h"
 #include "support/FileFolder.h"
 
@@ -30,19 +29,11 @@ bool TSurfEngine::CopyBitmapToSurface(ddraw::PSurface& Surface, const image::TJp
                         [&](int32_t y) { return Bitmap.Scanline(y); });
 }
 
-void TSurfEngine::LoadPngSurface(TFileFolder& Pack, const std::string& Name, const std::string& FileName,
-                                 const std::string& TempFolder) {
-  vcl::TMemoryStream& Entry = Pack.Load(FileName);
-  // The folder normally ends in a separator already; a doubled one reads as one.
-  const std::string TempPath = TempFolder + "/Connect.tmp";
-  // A scratch file: rewritten for every image, so it is not flushed like the game's own files.
-  vcl::WriteFileDirect(TempPath, Entry.Memory(), static_cast<size_t>(Entry.Size()));
+void TSurfEngine::LoadPngSurface(TFileFolder& Pack, const std::string& Name, const std::string& FileName) {
+  const vcl::TMemoryStream& Entry = Pack.Load(FileName);
   image::TPngImage Png;
-  try {
-    Png.LoadFromFile(TempPath);
-  } catch (const image::EPngFileNotFound&) {
-    return;
-  }
+  // An entry the decoder cannot read raises its error to the caller; no surface is added.
+  Png.LoadFromMemory(Entry.Memory(), static_cast<size_t>(Entry.Size()));
   TSurface S;
   S.Name = Name;
   S.FileName = FileName;
@@ -73,8 +64,7 @@ void TSurfEngine::LoadJpegSurface(TFileFolder& Pack, const std::string& Name, co
   AddSurface(std::move(S));
 }
 
-void TSurfEngine::ReloadSurfaces(TFileFolder& BoardPack, TFileFolder& GenericPack, const std::string& TempFolder,
-                                 int32_t W, int32_t H) {
+void TSurfEngine::ReloadSurfaces(TFileFolder& BoardPack, TFileFolder& GenericPack, int32_t W, int32_t H) {
   const size_t N = Surfaces.size();
   for (size_t i = 0; i < N && !Surfaces.empty(); ++i) {
     const std::string Name = Surfaces.front().Name;
@@ -96,7 +86,7 @@ void TSurfEngine::ReloadSurfaces(TFileFolder& BoardPack, TFileFolder& GenericPac
                                                                  : nullptr;
     if (!From) continue;
     if (Png)
-      LoadPngSurface(*From, Name, FileName, TempFolder);
+      LoadPngSurface(*From, Name, FileName);
     else
       LoadJpegSurface(*From, Name, FileName);
   }

@@ -17,8 +17,11 @@ bool LinkTint(int32_t ColorIndex, uint32_t& Color);
 
 // Sets BoardOrigin and redraws "Background": the board image and "UnderFrag" under every cell.
 void DrawBoardBackground();
-// Redraws "BackgroundWithFishkas": lights, tinted pieces, birth previews, demonstration shade.
+/* Redraws "BackgroundWithFishkas": lights, tinted pieces, birth previews, demonstration shade. Only
+   the rectangles of images that changed since the last redraw are drawn again, with the same pixels. */
 void DrawBoard();
+// Makes the next DrawBoard draw the whole board (after "Background" was drawn again).
+void ForgetBoardDrawing();
 // Draws the light list onto "BackgroundWithFishkas".
 void DrawLights();
 // Composes "MemorySurface": board, effects, hint shade, interface, held piece, cursors.

@@ -68,7 +68,7 @@ void BuildBoardList(const std::string& Folder) {
     if (Pack->IndexOfFile(Preview) == -1) continue;
     // A preview that does not decode leaves the board listed without a picture.
     try {
-      Engine.LoadPngSurface(*Pack, "preview" + std::to_string(BoardFiles.size()), Preview, ProgramDir);
+      Engine.LoadPngSurface(*Pack, "preview" + std::to_string(BoardFiles.size()), Preview);
     } catch (const std::exception&) {
     }
   }

@@ -1,5 +1,6 @@
 // The board packs of the boards folder: the board list with names and previews, and changing the board pack.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ void BuildBoardList(const std::string& Folder);
 // For "ChangeBoardList" only: "BoardPreview" shows the preview of the selected board.
 void ListSelectionChanged(const std::string& ListName);
 
+// Opens the pack FileName of the boards folder; a name that is not a plain file name there raises
+// "Cannot open file <path>", as does a file that cannot be opened.
+std::unique_ptr<TFileFolder> OpenBoardPack(const std::string& FileName);
 // Switches the game to the board pack FileName of the boards folder: skin, interface, fonts, surfaces
 // (in window mode the window and the display too), board list, texts, the Board option. The game in
 // progress stays when it fits the new board. On a failure the previous board is restored and the

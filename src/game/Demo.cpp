@@ -6,6 +6,7 @@
 
 #include "engine/SurfEngine.h"
 #include "game/BoardDrawing.h"
+#include "game/BoardIndex.h"
 #include "game/Links.h"
 #include "game/Moves.h"
 #include "game/Skin.h"
@@ -158,6 +159,7 @@ void StartDemo() {
   Level.OccupiedFrags.clear();
   Level.OccupiedTypes.clear();
   Level.OccupiedLinks.clear();
+  IndexOccupancy();
   HeldFishka = -1;
   RecountLinks();
   ComputeLights();

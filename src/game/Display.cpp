@@ -1,6 +1,8 @@
 // The display (full screen or window) and the frame loop with its application handlers.
 #include "game/Display.h"
 
+#include <exception>
+
 #include "engine/SurfEngine.h"
 #include "game/Boards.h"
 #include "game/BoardDrawing.h"
@@ -157,13 +159,25 @@ void WMMove() {
 
 void ToggleFullScreen() {
   Form1->Hide();
+  // Whatever fails below (a full disk refusing the options), the window is never left hidden.
+  struct TShowAgain {
+    ~TShowAgain() {
+      if (Form1 && !Form1->Visible()) Form1->Show();
+    }
+  } ShowAgain;
   if (FullScreenMode == 1) {
     WindowLeft = WindowModeX;
     WindowTop = WindowModeY;
   }
   FullScreenMode = (FullScreenMode + 1) % 2;
-  SaveOptions();
-  LoadOptions();
+  // A failed save is reported once the switch is done; reading the file back would undo it.
+  std::exception_ptr SaveError;
+  try {
+    SaveOptions();
+  } catch (const std::exception&) {
+    SaveError = std::current_exception();
+  }
+  if (!SaveError) LoadOptions();
   Engine.DDraw.reset();
   Engine.Target.reset();
   ReleaseDirectDraw();
@@ -171,11 +185,12 @@ void ToggleFullScreen() {
   FormCreate(false);
   if (!SetUpDisplay()) return;
   Engine.Init(DDraw, PrimarySurface, FrameWidth, FrameHeight);
-  Engine.ReloadSurfaces(*BoardPack, *GenericPack, ProgramDir, FrameWidth, FrameHeight);
+  Engine.ReloadSurfaces(*BoardPack, *GenericPack, FrameWidth, FrameHeight);
   for (size_t I = 1; I <= BoardFiles.size(); ++I) Engine.DeleteSurface("preview" + std::to_string(I));
   BoardFiles.clear();
   BuildBoardList(ProgramDir + "boards/");
   Form1->Show();
   DrawBoardBackground();
   DrawBoard();
+  if (SaveError) std::rethrow_exception(SaveError);
 }

@@ -20,6 +20,8 @@ int32_t MaxHighScores = 20;
 int32_t HighScorePage = 1;
 bool NewGameAfterName = false;
 bool Quitting = false;
+bool HighScoresUnread = false;
+int32_t ReplacedGameScore = -1;
 
 namespace {
 
@@ -48,11 +50,15 @@ void ResetHighScores() {
   HighScorePage = 1;
   NewGameAfterName = false;
   Quitting = false;
+  HighScoresUnread = false;
+  ReplacedGameScore = -1;
 }
 
+// The name goes last: the reader takes the first "score=" and "fromcite=" of the line, which a name
+// holding those words would otherwise supply.
 std::string HighScoreLine(const THighScore& Entry) {
-  return "<High name=\"" + StoredName(Entry.Name) + "\" score=\"" + std::to_string(Entry.Score) + "\" fromcite=\"" +
-         std::to_string(Entry.FromCite) + "\" />";
+  return "<High score=\"" + std::to_string(Entry.Score) + "\" fromcite=\"" + std::to_string(Entry.FromCite) +
+         "\" name=\"" + StoredName(Entry.Name) + "\" />";
 }
 
 void LoadHighScores(const std::string& Path) {
@@ -61,6 +67,7 @@ void LoadHighScores(const std::string& Path) {
   HighScorePage = 1;
   std::string Bytes;
   const bool Unreadable = win::FileExists(Path) && !vcl::ReadWholeFile(Path, Bytes);
+  HighScoresUnread = Unreadable;
   for (const std::string& Scrambled : vcl::SplitLines(Bytes)) {
     if (static_cast<int32_t>(HighScores.size()) >= MaxHighScores) break;
     std::string Line;
@@ -126,11 +133,13 @@ void ClearHighScores() {
   CloseCurrentWindow();
 }
 
-bool ScoreEntersHighScores() {
-  if (Score <= 0) return false;
+bool EntersHighScores(int32_t Value) {
+  if (Value <= 0) return false;
   return HighScores.empty() || static_cast<int32_t>(HighScores.size()) < MaxHighScores ||
-         HighScores.back().Score < Score;
+         HighScores.back().Score < Value;
 }
+
+bool ScoreEntersHighScores() { return EntersHighScores(Score); }
 
 void OpenNameDialog() {
   OpenWindow("EnterNameDialog", 1);
@@ -162,13 +171,19 @@ void EnterNameOk() {
   const TGButton* Edit = Element("EnterNameDialogEdit");
   if (!Edit || Edit->Caption.empty()) return;
   const std::string Name = Edit->Caption;
+  // The table of a file that could not be read is not the file's: saving it would drop every entry
+  // of the file. It is read again first, and a file still unreadable stops here with its error.
+  if (HighScoresUnread) LoadHighScores(ProgramDir + "HighScore.dat");
 
+  // The name of a game a board change replaced takes that game's score; the new game's stays.
+  const bool Replaced = ReplacedGameScore >= 0;
+  const int32_t Entered = Replaced ? ReplacedGameScore : Score;
   const THighScores Before = HighScores;
   size_t P = 0;
-  while (P < HighScores.size() && HighScores[P].Score >= Score) ++P;
+  while (P < HighScores.size() && HighScores[P].Score >= Entered) ++P;
   THighScore Entry;
   Entry.Name = Name;
-  Entry.Score = Score;
+  Entry.Score = Entered;
   Entry.Date = win::CurrentDate();
   Entry.GameTitle = "Morvadine";
   HighScores.insert(HighScores.begin() + static_cast<std::ptrdiff_t>(P), Entry);
@@ -185,6 +200,10 @@ void EnterNameOk() {
     throw;
   }
   CloseCurrentWindow();
+  if (Replaced) {
+    ReplacedGameScore = -1;
+    return;
+  }
   if (NewGameAfterName) {
     CloseCurrentWindow();
     NewGame();
@@ -198,6 +217,7 @@ void EnterNameOk() {
 // starts an unasked new game nor ends the program.
 void EnterNameCancel() {
   CloseCurrentWindow();
+  ReplacedGameScore = -1;
   NewGameAfterName = false;
   Quitting = false;
 }

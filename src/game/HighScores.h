@@ -20,11 +20,13 @@ extern int32_t MaxHighScores;    // capacity: 20
 extern int32_t HighScorePage;    // first rank shown: 1
 extern bool NewGameAfterName;    // a confirmed name starts a new game
 extern bool Quitting;            // a confirmed name closes the program
+extern bool HighScoresUnread;    // the last LoadHighScores met a file it could not read
+extern int32_t ReplacedGameScore;  // score of a game a board change ended, awaiting its name; -1 none
 
 // An empty table of capacity 20, page 1, both flags off.
 void ResetHighScores();
 
-// One line of the file before scrambling: <High name="N" score="S" fromcite="F" />.
+// One line of the file before scrambling: <High score="S" fromcite="F" name="N" />.
 std::string HighScoreLine(const THighScore& Entry);
 // Reads the table from the file (at most MaxHighScores entries; bad lines are skipped), shows it and the
 // best score. A missing file gives an empty table; an unreadable one raises "Cannot open file <Path>".
@@ -35,6 +37,8 @@ void SaveHighScores(const std::string& Path);
 void ShowHighScores(int32_t First, int32_t Highlight);
 // Deletes the file and empties the table when the file exists; always closes the confirmation dialog.
 void ClearHighScores();
+// True when a game's score of Value enters the table.
+bool EntersHighScores(int32_t Value);
 // True when the game's Score enters the table.
 bool ScoreEntersHighScores();
 // Opens "EnterNameDialog" with PlayerName in its edit field and the edit cursor at 0.
@@ -44,6 +48,8 @@ void RequestNewGame();
 // Quit: the name dialog for a qualifying score, else the program closes.
 void RequestQuit();
 // The name dialog's Ok: inserts the entry, saves the file, shows it highlighted, then the pending request.
+// After a file that could not be read, the file is read again first; its error leaves the dialog open.
+// With ReplacedGameScore set, the entry takes that score and no pending request runs.
 void EnterNameOk();
 // The name dialog's Cancel: closes it and drops the pending new game or quit.
 void EnterNameCancel();

@@ -2,38 +2,20 @@
 #include "game/Links.h"
 
 #include <algorithm>
+#include <bitset>
 #include <vector>
 
+#include "game/BoardIndex.h"
 #include "game/Log.h"
 #include "game/State.h"
 
 namespace {
 
-// One end of a connect record seen from its own cell.
-struct TEnd {
-  int32_t Port;
-  int32_t Partner;
-  int32_t PartnerPort;
-};
-
-// The end of record R on cell Frag (E 0 end 1, E 1 end 2); false when that end is elsewhere.
-bool EndAt(size_t R, int E, int32_t Frag, TEnd& Out) {
-  const TConnect& C = Connects[R];
-  if (E == 0) {
-    if (C.Frag1 != Frag) return false;
-    Out = {C.Port1, C.Frag2, C.Port2};
-  } else {
-    if (C.Frag2 != Frag) return false;
-    Out = {C.Port2, C.Frag1, C.Port1};
-  }
-  return true;
-}
-
-int32_t OccupiedIndex(int32_t Frag) { return IndexOfInteger(Level.OccupiedFrags, Frag); }
+int32_t OccupiedIndex(int32_t Frag) { return SlotOf(Frag); }
 
 int32_t TypeAt(int32_t Index) { return Level.OccupiedTypes[Index]; }
 
-bool HasPort(int32_t Type, int32_t Port) { return FishkaTypeHasPort(Type, std::to_string(Port)); }
+bool HasPort(int32_t Type, uint8_t Port) { return TypeHasPort(Type, Port); }
 
 int32_t SizeOfLink(int32_t Id) {
   return Id >= 0 && Id < static_cast<int32_t>(Level.LinkSizes.size()) ? Level.LinkSizes[Id] : 0;
@@ -65,59 +47,56 @@ bool FishkaTypeHasPort(int32_t FishkaType, const std::string& PortText) {
 }
 
 int32_t NewLinkId() {
+  // n held ids leave one of 1 to n + 1 free.
+  std::vector<bool> Held(Level.OccupiedLinks.size() + 2, false);
+  for (int32_t L : Level.OccupiedLinks)
+    if (L >= 1 && L < static_cast<int32_t>(Held.size())) Held[L] = true;
   int32_t Id = 1;
-  while (ContainsInteger(Id, Level.OccupiedLinks)) ++Id;
+  while (Held[Id]) ++Id;
   return Id;
 }
 
 /* Depth-first with an explicit stack, so a long link cannot exhaust the call stack; each frame
-   resumes its scan of the connect table where the recursive walk would. */
+   resumes its scan of the cell's ends where the recursive walk would. */
 void FloodLink(int32_t Frag, int32_t Id) {
+  CheckIndexes();
   struct TFrame {
-    int32_t Frag, Index;
-    size_t Record;
-    int End;
+    int32_t Index;
+    std::span<const TEnd> Ends;
+    size_t Next;
   };
   const int32_t Start = OccupiedIndex(Frag);
   if (Start == -1) return;
   Level.OccupiedLinks[Start] = Id;
-  std::vector<TFrame> Stack{{Frag, Start, 0, 0}};
+  std::vector<TFrame> Stack{{Start, EndsOf(Frag), 0}};
   while (!Stack.empty()) {
     TFrame& F = Stack.back();
-    if (F.Record >= Connects.size()) {
+    if (F.Next >= F.Ends.size()) {
       Stack.pop_back();
       continue;
     }
-    TEnd End;
-    const bool At = EndAt(F.Record, F.End, F.Frag, End);
-    if (++F.End == 2) {
-      F.End = 0;
-      ++F.Record;
-    }
+    const TEnd& End = F.Ends[F.Next++];
     int32_t P;
-    if (!At || !HasPort(TypeAt(F.Index), End.Port) || !PartnerMatches(End, P)) continue;
+    if (!HasPort(TypeAt(F.Index), End.Port) || !PartnerMatches(End, P)) continue;
     if (Level.OccupiedLinks[P] == Id) continue;
     Level.OccupiedLinks[P] = Id;
-    Stack.push_back({End.Partner, P, 0, 0});
+    Stack.push_back({P, EndsOf(End.Partner), 0});
   }
 }
 
 void AttachFishka(int32_t Frag, int32_t FishkaType) {
+  CheckIndexes();
   int32_t Best = -1, BestSize = -1;
-  TEnd End;
-  for (size_t R = 0; R < Connects.size(); ++R)
-    for (int E = 0; E < 2; ++E) {
-      int32_t P;
-      if (!EndAt(R, E, Frag, End) || !HasPort(FishkaType, End.Port) || !PartnerMatches(End, P)) continue;
-      const int32_t L = Level.OccupiedLinks[P];
-      if (SizeOfLink(L) > BestSize) {  // strictly: of equal links the first met wins
-        Best = L;
-        BestSize = SizeOfLink(L);
-      }
+  for (const TEnd& End : EndsOf(Frag)) {
+    int32_t P;
+    if (!HasPort(FishkaType, End.Port) || !PartnerMatches(End, P)) continue;
+    const int32_t L = Level.OccupiedLinks[P];
+    if (SizeOfLink(L) > BestSize) {  // strictly: of equal links the first met wins
+      Best = L;
+      BestSize = SizeOfLink(L);
     }
-  AddInteger(Level.OccupiedFrags, Frag);
-  AddInteger(Level.OccupiedTypes, FishkaType);
-  AddInteger(Level.OccupiedLinks, -1);
+  }
+  AppendOccupied(Frag, FishkaType, -1);
   if (Best == -1) {
     const int32_t Id = NewLinkId();
     FloodLink(Frag, Id);
@@ -133,9 +112,10 @@ void AttachFishka(int32_t Frag, int32_t FishkaType) {
 }
 
 void DetachHeldFishka() {
+  CheckIndexes();
   const int32_t H = HeldFishka;
   if (H < 0 || H >= static_cast<int32_t>(Fishkas.size())) return;
-  const int32_t C = FragAtPoint({Wrap16(Fishkas[H].X), Wrap16(Fishkas[H].Y)});
+  const int32_t C = CellOfFishka(H);
   const int32_t Index = OccupiedIndex(C);
   // A piece standing on no occupied cell (a damaged board) only leaves the occupancy lists.
   if (Index == -1) {
@@ -153,12 +133,10 @@ void DetachHeldFishka() {
   }
   const int32_t Type = TypeAt(Index);
   TIntegers Neighbours;
-  TEnd End;
-  for (size_t R = 0; R < Connects.size(); ++R)
-    for (int E = 0; E < 2; ++E) {
-      int32_t P;
-      if (EndAt(R, E, C, End) && HasPort(Type, End.Port) && PartnerMatches(End, P)) Neighbours.push_back(End.Partner);
-    }
+  for (const TEnd& End : EndsOf(C)) {
+    int32_t P;
+    if (HasPort(Type, End.Port) && PartnerMatches(End, P)) Neighbours.push_back(End.Partner);
+  }
   if (Neighbours.size() < 2) {
     TakeFishka(H);
     RecountLinks();
@@ -190,12 +168,13 @@ void DetachHeldFishka() {
 }
 
 void RecountLinks() {
+  CheckIndexes();
   Level.LinkSizes.assign(LinkTableSize(), 0);
   for (int32_t L : Level.OccupiedLinks)
     if (L >= 0 && L < static_cast<int32_t>(Level.LinkSizes.size())) ++Level.LinkSizes[L];
   for (size_t I = 0; I < Fishkas.size(); ++I) {
     if (static_cast<int32_t>(I) == HeldFishka) continue;
-    const int32_t Index = OccupiedIndex(FragAtPoint({Wrap16(Fishkas[I].X), Wrap16(Fishkas[I].Y)}));
+    const int32_t Index = OccupiedIndex(CellOfFishka(static_cast<int32_t>(I)));
     // A piece found on no occupied cell shows no link.
     Fishkas[I].Link = Index == -1 ? 0 : Level.OccupiedLinks[Index];
   }
@@ -219,64 +198,93 @@ int32_t ChooseLinkColor(int32_t Id) {
    either answers at once (free cell, missing port, cell already visited) or opens a frame whose
    scan goes on where it stopped; the first false ends the whole test. */
 bool IsLinkClosed(int32_t Frag, const std::string& Port) {
+  CheckIndexes();
   struct TFrame {
-    int32_t Frag, Type;
-    size_t Record;
-    int End;
+    int32_t Type;
+    std::span<const TEnd> Ends;
+    size_t Next;
   };
+  static TCellMarks Visited;  // the cells of ClosedFrags
+  Visited.Begin();
+  for (int32_t C : ClosedFrags) Visited.Mark(C);
   std::vector<TFrame> Stack;
-  // Enters a call: false ends the test, true with no frame pushed is an answered call.
-  auto Enter = [&Stack](int32_t C, const std::string& P) {
-    const int32_t Index = OccupiedIndex(C);
-    if (Index == -1) return false;
-    const int32_t T = TypeAt(Index);
-    if (!P.empty()) {
-      if (ContainsInteger(C, ClosedFrags)) return FishkaTypeHasPort(T, P);
-      if (!FishkaTypeHasPort(T, P)) return false;
-    }
+  auto Visit = [&Stack](int32_t C, int32_t T) {
+    Visited.Mark(C);
     AddInteger(ClosedFrags, C);
-    Stack.push_back({C, T, 0, 0});
-    return true;
+    Stack.push_back({T, EndsOf(C), 0});
   };
-  if (!Enter(Frag, Port)) return false;
+  // The first call tests the port given as text; the calls through records test a port number.
+  const int32_t Start = OccupiedIndex(Frag);
+  if (Start == -1) return false;
+  const int32_t StartType = TypeAt(Start);
+  if (!Port.empty()) {
+    if (Visited.Marked(Frag)) return FishkaTypeHasPort(StartType, Port);
+    if (!FishkaTypeHasPort(StartType, Port)) return false;
+  }
+  Visit(Frag, StartType);
   while (!Stack.empty()) {
     TFrame& F = Stack.back();
-    if (F.Record >= Connects.size()) {
+    if (F.Next >= F.Ends.size()) {
       Stack.pop_back();
       continue;
     }
-    TEnd End;
-    const bool At = EndAt(F.Record, F.End, F.Frag, End);
-    if (++F.End == 2) {
-      F.End = 0;
-      ++F.Record;
-    }
-    if (!At || !HasPort(F.Type, End.Port)) continue;
-    if (!Enter(End.Partner, std::to_string(End.PartnerPort))) return false;
+    const TEnd& End = F.Ends[F.Next++];
+    if (!HasPort(F.Type, End.Port)) continue;
+    // A call through a record: a free cell or a missing port ends the test, a visited cell answers at once.
+    const int32_t Index = OccupiedIndex(End.Partner);
+    if (Index == -1) return false;
+    const int32_t T = TypeAt(Index);
+    if (!HasPort(T, End.PartnerPort)) return false;
+    if (!Visited.Marked(End.Partner)) Visit(End.Partner, T);
   }
   return true;
 }
 
 void ComputeLights() {
-  Level.Lights.clear();
-  TEnd End;
-  for (size_t C = 0; C < Frags.size(); ++C) {
-    const int32_t Frag = static_cast<int32_t>(C);
-    const int32_t Own = OccupiedIndex(Frag);
-    for (size_t R = 0; R < Connects.size(); ++R)
-      for (int E = 0; E < 2; ++E) {
-        int32_t P;
-        if (!EndAt(R, E, Frag, End) || !PartnerMatches(End, P)) continue;
-        const uint8_t PortNo = static_cast<uint8_t>(End.Port);
-        if (Own == -1)
-          Level.Lights.push_back({Frag, PortNo, Level.OccupiedLinks[P], 0});
-        else if (!HasPort(TypeAt(Own), End.Port))
-          Level.Lights.push_back({Frag, PortNo, Level.OccupiedLinks[P], 1});
-      }
+  CheckIndexes();
+  /* The ports and link of each cell's first slot, read once into a table by cell: the scan meets
+     every cell once for each of its neighbours, and the lists are in no order of place. The scan
+     writes every candidate and keeps the lights, without a branch the board would decide. */
+  struct TCellState {
+    const std::bitset<256>* Ports;  // NoPorts for a free cell or a piece of no type
+    int32_t Link;
+    bool Occupied;
+  };
+  static const std::bitset<256> NoPorts;
+  static std::vector<TCellState> Cells;
+  static std::vector<TLight> Candidates;
+  auto StateAt = [](int32_t I) -> TCellState {
+    const std::bitset<256>* P = PortsOf(TypeAt(I));
+    return {P ? P : &NoPorts, Level.OccupiedLinks[I], true};
+  };
+  const int32_t N = static_cast<int32_t>(Frags.size());
+  Cells.assign(N, {&NoPorts, 0, false});
+  for (size_t I = Level.OccupiedFrags.size(); I-- > 0;) {
+    const int32_t C = Level.OccupiedFrags[I];
+    if (C >= 0 && C < N) Cells[C] = StateAt(static_cast<int32_t>(I));
   }
+  if (Candidates.size() < 2 * Connects.size()) Candidates.resize(2 * Connects.size());
+  size_t Count = 0;
+  for (int32_t Frag = 0; Frag < N; ++Frag) {
+    const TCellState Own = Cells[Frag];
+    for (const TEnd& End : EndsOf(Frag)) {
+      TCellState Partner{&NoPorts, 0, false};
+      if (End.Partner >= 0 && End.Partner < N) {
+        Partner = Cells[End.Partner];
+      } else if (const int32_t I = OccupiedIndex(End.Partner); I != -1) {
+        Partner = StateAt(I);
+      }
+      // A free cell facing an offered port, or a piece lacking the port its partner offers.
+      const bool Light = (*Partner.Ports)[End.PartnerPort] & (!Own.Occupied | !(*Own.Ports)[End.Port]);
+      Candidates[Count] = {Frag, End.Port, Partner.Link, static_cast<uint8_t>(Own.Occupied)};
+      Count += Light;
+    }
+  }
+  Level.Lights.assign(Candidates.begin(), Candidates.begin() + static_cast<std::ptrdiff_t>(Count));
 }
 
 void TakeFishka(int32_t Fishka) {
+  CheckIndexes();
   if (Fishka < 0 || Fishka >= static_cast<int32_t>(Fishkas.size())) return;
   const TFishka& F = Fishkas[Fishka];
   if (F.FishkaType >= CompFishkaTypes.size()) return;
@@ -289,12 +297,7 @@ void TakeFishka(int32_t Fishka) {
       AppendLogLine("debug.log", "Error in TakeFishka", "");
       return;
     }
-    const int32_t Index = OccupiedIndex(C);
-    if (Index != -1) {
-      DeleteInteger(Index, Level.OccupiedFrags);
-      DeleteInteger(Index, Level.OccupiedTypes);
-      DeleteInteger(Index, Level.OccupiedLinks);
-    }
+    RemoveOccupied(OccupiedIndex(C));
   }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/BoardDrawing.h"
+#include "game/BoardIndex.h"
 #include "game/Demo.h"
 #include "game/EffectsScript.h"
 #include "game/HighScores.h"
@@ -30,8 +31,9 @@ bool ValidCell(int32_t C) { return C >= 0 && C < static_cast<int32_t>(Frags.size
 
 TIntegers FreeCells() {
   TIntegers Free;
+  CheckIndexes();
   for (int32_t C = 0; C < static_cast<int32_t>(Frags.size()); ++C)
-    if (!ContainsInteger(C, Level.OccupiedFrags)) Free.push_back(C);
+    if (SlotOf(C) == -1) Free.push_back(C);
   return Free;
 }
 
@@ -84,7 +86,7 @@ int32_t RotateFishkaBack(int32_t Fishka) {
 
 void AddClosedLinkScore() {
   for (int32_t C : ClosedFrags) {
-    const int32_t I = IndexOfInteger(Level.OccupiedFrags, C);
+    const int32_t I = OccupiedSlot(C);
     if (I == -1) continue;
     const int32_t T = Level.OccupiedTypes[I];
     if (T >= 0 && T < static_cast<int32_t>(Level.FScore.size())) Score += Level.FScore[T];
@@ -127,7 +129,7 @@ void BornFishkas() {
     int32_t Cell = NextBornFrag[I];
     /* A slot that needs a random free cell on a full board ends the game, also when its planned
        cell was taken meanwhile or lies off the board. */
-    const bool NeedsRandom = Cell == -1 || !ValidCell(Cell) || ContainsInteger(Cell, Level.OccupiedFrags);
+    const bool NeedsRandom = Cell == -1 || !ValidCell(Cell) || OccupiedSlot(Cell) != -1;
     if (NeedsRandom && Free.empty()) {
       GameOver();
       return;
@@ -336,6 +338,7 @@ void UndoMove() {
   Level.OccupiedFrags = Level.UndoFrags;
   Level.OccupiedTypes = Level.UndoTypes;
   Level.OccupiedLinks = Level.UndoLinks;
+  IndexOccupancy();
   for (size_t I = 0; I < NextBornFrag.size() && I < Level.UndoNextBornFrag.size(); ++I)
     NextBornFrag[I] = Level.UndoNextBornFrag[I];
   for (size_t I = 0; I < NextBornFish.size() && I < Level.UndoNextBornFish.size(); ++I)
@@ -356,6 +359,7 @@ void NewGame() {
   Level.OccupiedFrags.clear();
   Level.OccupiedLinks.clear();
   Level.OccupiedTypes.clear();
+  IndexOccupancy();
   Level.LinkSizes.clear();
   Level.LinkColors.clear();
   Score = 0;

@@ -1,4 +1,4 @@
-// options.cfg: reading and writing the settings key by key.
+// options.cfg: reading the settings key by key and writing them in one replace.
 #include "game/Options.h"
 
 #include "game/Startup.h"
@@ -74,6 +74,7 @@ void LoadOptions() {
 
 void SaveOptions() {
   vcl::TIniFile Ini(OptionsFileName());
+  Ini.BeginUpdate();
   Ini.WriteString("Options", "PlayerName", PlayerName);
   Ini.WriteString("Options", "Board", Board);
   Ini.WriteString("Game", "GameMode", GameMode);
@@ -87,4 +88,5 @@ void SaveOptions() {
     Ini.WriteInteger("Options", "WindowModeX", WindowLeft);
     Ini.WriteInteger("Options", "WindowModeY", WindowTop);
   }
+  Ini.UpdateFile();
 }

@@ -5,6 +5,7 @@
 
 #include "engine/SurfEngine.h"
 #include "game/BoardDrawing.h"
+#include "game/BoardIndex.h"
 #include "game/Links.h"
 #include "game/Skin.h"
 #include "game/State.h"
@@ -156,6 +157,7 @@ void LoadGame() {
   Level.OccupiedFrags = G.Frags;
   Level.OccupiedTypes = G.Types;
   Level.OccupiedLinks = G.Links;
+  IndexOccupancy();
   Level.LinkSizes = G.Sizes;
   Level.LinkColors = G.Colors;
   NextBornFish = G.BornFish;

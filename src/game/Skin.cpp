@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <vector>
 
 #include "engine/SurfEngine.h"
+#include "game/BoardIndex.h"
 #include "game/EffectsScript.h"
 #include "game/InterfaceScript.h"
 #include "game/SoundBank.h"
@@ -18,8 +20,19 @@
 std::unique_ptr<TFileFolder> GenericPack;
 std::unique_ptr<TFileFolder> BoardPack;
 std::string ProgramDir;
+std::vector<std::string> SkinReadErrors;
 
 namespace {
+
+// A part of the skin the game can run without: its error is kept, and the card read on.
+template <class TRead>
+void ReadOptionalPart(TRead Read) {
+  try {
+    Read();
+  } catch (const std::exception& E) {
+    SkinReadErrors.push_back(E.what());
+  }
+}
 
 int16_t I16(const uint8_t* P) { return static_cast<int16_t>(static_cast<uint16_t>(P[0] | (P[1] << 8))); }
 uint16_t U16(const uint8_t* P) { return static_cast<uint16_t>(P[0] | (P[1] << 8)); }
@@ -99,6 +112,7 @@ TFileFolder* PackHolding(TFileFolder& Pack, const std::string& EntryName) {
 
 void LoadInfoCard(TFileFolder& Pack) {
   ResourceList.Images.clear();
+  SkinReadErrors.clear();
   StopAllSounds();
   for (size_t I = 0; I < MusicList.size(); ++I) FreeSound(static_cast<int32_t>(I));
   MusicList.clear();
@@ -158,7 +172,7 @@ void LoadInfoCard(TFileFolder& Pack) {
     }
     if (Has(Low, "<effectstype ")) {
       const std::string Entry = GetAttribute(Between(Line, "<EffectsType"), "filename");
-      if (TFileFolder* From = PackHolding(Pack, Entry)) LoadEffectTypes(*From, Entry);
+      if (TFileFolder* From = PackHolding(Pack, Entry)) ReadOptionalPart([&] { LoadEffectTypes(*From, Entry); });
     }
     if (Has(Low, "<interface ")) {
       const std::string Entry = GetAttribute(Between(Line, "<Interface"), "filename");
@@ -171,8 +185,10 @@ void LoadInfoCard(TFileFolder& Pack) {
     if (Has(Low, "<musics ")) {
       const std::string T = Between(Line, "<Musics");
       const std::string SFile = GetAttribute(T, "sfile"), MFile = GetAttribute(T, "mfile");
-      if (TFileFolder* From = PackHolding(Pack, SFile)) LoadSoundList(*From, SFile, SoundKindSample);
-      if (TFileFolder* From = PackHolding(Pack, MFile)) LoadSoundList(*From, MFile, SoundKindMusic);
+      if (TFileFolder* From = PackHolding(Pack, SFile))
+        ReadOptionalPart([&] { LoadSoundList(*From, SFile, SoundKindSample); });
+      if (TFileFolder* From = PackHolding(Pack, MFile))
+        ReadOptionalPart([&] { LoadSoundList(*From, MFile, SoundKindMusic); });
       PlaySound(GetAttribute(T, "playmusic"));
     }
     if (Has(Low, "<int ")) {
@@ -184,6 +200,7 @@ void LoadInfoCard(TFileFolder& Pack) {
       Level.BonusIntervals.push_back(B);
     }
   }
+  IndexBoard();
 }
 
 void CheckBoardTables() {
@@ -203,6 +220,6 @@ void LoadSkinImages(TFileFolder& Board, TFileFolder& Generic) {
     if (F.size() >= 3 && F.compare(F.size() - 3, 3, "jpg") == 0)
       Engine.LoadJpegSurface(*From, Image.Name, F);
     else
-      Engine.LoadPngSurface(*From, Image.Name, F, ProgramDir);
+      Engine.LoadPngSurface(*From, Image.Name, F);
   }
 }

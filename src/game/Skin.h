@@ -2,6 +2,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 class TFileFolder;
 
@@ -9,7 +10,7 @@ class TFileFolder;
 
 extern std::unique_ptr<TFileFolder> GenericPack;
 extern std::unique_ptr<TFileFolder> BoardPack;
-// The program's folder, with a trailing slash; PNG entries are decoded through a file there.
+// The program's folder, with a trailing slash.
 extern std::string ProgramDir;
 
 // Reads InfoCard.xml of Pack: the board tables, piece types, weights, scores, bonus rules, images,
@@ -19,6 +20,9 @@ void LoadInfoCard(TFileFolder& Pack);
 // a cell, without a piece type or without a positive total birth weight: the births, the rules and the
 // drawing need a cell and a type that can be born.
 void CheckBoardTables();
+// The errors of the skin's optional parts (effects script, sound lists) that the last LoadInfoCard
+// met: such a part is left out or kept in part, and the caller shows the error.
+extern std::vector<std::string> SkinReadErrors;
 // Creates one engine surface per image-list entry that one of the packs holds, board pack first.
 void LoadSkinImages(TFileFolder& Board, TFileFolder& Generic);
 

@@ -1,6 +1,7 @@
 // Changing the board pack: the new skin, interface, fonts, surfaces and display, with the game kept.
 #include "game/Boards.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 
@@ -57,6 +58,7 @@ void ApplyBoardPack(const std::string& FileName) {
   LoadOptions();
   LoadInfoCard(*BoardPack);
   CheckBoardTables();
+  ShowSkinReadErrors();
 
   /* The pieces keep their cells across a change; a game whose cells, piece types or piece
      positions the new board lacks cannot go on there, so a new game starts once the board is drawn.
@@ -82,9 +84,11 @@ void ApplyBoardPack(const std::string& FileName) {
   BuildBoardList(ProgramDir + "boards/");
   DrawBoardBackground();
   if (!GameFits) {
-    // A plan made on the old board may name types this one lacks; the new game's births read it.
+    // The game ends here: a score for the table gets its name dialog once the change is done.
+    if (EntersHighScores(Score)) ReplacedGameScore = Score;
+    // The new game's births take the planned types, so a type the new board lacks is drawn again.
     for (int32_t& T : NextBornFish)
-      if (!InRange(T, CompFishkaTypes.size())) T = WeightedRandomIndex(Level.FProb);
+      if (!InRange(T, CompFishkaTypes.size())) T = std::max(0, WeightedRandomIndex(Level.FProb));
     NewGame();
   }
   BuildLanguageList();
@@ -99,19 +103,20 @@ void ApplyBoardPack(const std::string& FileName) {
   DrawBoard();
 }
 
-// A plain name of an entry of the boards folder, so the choice never leaves that folder.
-bool PlainFileName(const std::string& Name) {
-  return !Name.empty() && Name != "." && Name != ".." && Name.find('/') == std::string::npos &&
-         Name.find('\0') == std::string::npos;
-}
-
 } // namespace
 
-void SelectBoard(const std::string& FileName) {
+std::unique_ptr<TFileFolder> OpenBoardPack(const std::string& FileName) {
   const std::string Path = ProgramDir + "boards/" + FileName;
-  if (!PlainFileName(FileName)) throw vcl::EInOutError("Cannot open file " + Path);
+  // Only a plain name of an entry of the boards folder, so the choice never leaves that folder.
+  if (FileName.empty() || FileName == "." || FileName == ".." || FileName.find('/') != std::string::npos ||
+      FileName.find('\0') != std::string::npos)
+    throw vcl::EInOutError("Cannot open file " + Path);
+  return std::make_unique<TFileFolder>(Path);
+}
+
+void SelectBoard(const std::string& FileName) {
   // The chosen pack opens before the one in use is closed, so a file that cannot be opened changes nothing.
-  std::unique_ptr<TFileFolder> Chosen = std::make_unique<TFileFolder>(Path);
+  std::unique_ptr<TFileFolder> Chosen = OpenBoardPack(FileName);
   const std::string PreviousPath = BoardPack ? BoardPack->FileName : std::string();
   const std::string PreviousBoard = Board;
   BoardPack = std::move(Chosen);
@@ -120,6 +125,7 @@ void SelectBoard(const std::string& FileName) {
   } catch (const std::exception&) {
     /* A damaged pack fails half-way, after the old skin has been emptied: the previous board is
        read again so the game never runs on a half-made skin, and the error is shown. */
+    ReplacedGameScore = -1;
     if (PreviousPath.empty()) throw;
     std::exception_ptr Error = std::current_exception();
     try {
@@ -135,7 +141,20 @@ void OpenChangeSkinWindow() {
   for (size_t i = 0; i < BoardFiles.size(); ++i) {
     if (BoardFiles[i] != Board) continue;
     const int32_t L = Engine.IndexOfList(Interface, "ChangeBoardList");
-    if (L >= 0) Interface.Lists[static_cast<size_t>(L)].SelectedIndex = static_cast<int32_t>(i);
+    if (L >= 0) {
+      /* The name field, the selection and the preview all show the board in use, and the list is
+         scrolled so that its line is one of those shown. */
+      TList& List = Interface.Lists[static_cast<size_t>(L)];
+      const int32_t Selected = static_cast<int32_t>(i);
+      List.SelectedIndex = Selected;
+      if (static_cast<size_t>(Selected) < List.Items.size()) {
+        const int32_t Field = Engine.IndexOfButton(Interface, List.EditNameToChange);
+        if (Field >= 0) Interface.Buttons[static_cast<size_t>(Field)].Caption = List.Items[i];
+      }
+      const int32_t Shown = std::max(List.VisibleLines, 0);
+      if (List.TopIndex > Selected) List.TopIndex = Selected;
+      else if (int64_t{List.TopIndex} + Shown < Selected) List.TopIndex = Selected - Shown;
+    }
     ListSelectionChanged("ChangeBoardList");
     break;
   }
@@ -163,4 +182,5 @@ void ChangeSkinOk() {
   }
   // The stack's indices belong to the previous skin's windows.
   Interface.WindowStack.clear();
+  if (ReplacedGameScore >= 0) OpenNameDialog();
 }

@@ -1,8 +1,9 @@
 // The program's spine: creating the main window, starting the display and the game, shutdown.
 #include "game/Startup.h"
 
+#include <algorithm>
 #include <cmath>
-#include <filesystem>
+#include <exception>
 
 #include "engine/SurfEngine.h"
 #include "game/Boards.h"
@@ -15,6 +16,7 @@
 #include "game/Options.h"
 #include "game/HighScores.h"
 #include "game/SoundBank.h"
+#include "platform/app/Application.h"
 #include "platform/bass/Bass.h"
 #include "game/Skin.h"
 #include "game/State.h"
@@ -35,6 +37,7 @@ std::array<uint8_t, 256> BrightnessTable;
 bool GameStarted;
 bool OptionsLoaded;
 bool CreateFailed;
+const char* const GenericBoard = "generic.brd";
 
 void ResetStartup() {
   ProgramDir.clear();
@@ -60,6 +63,30 @@ void FillBrightnessTable() {
   }
 }
 
+namespace {
+
+int32_t Seen(int64_t From, int64_t Size, int32_t Lo, int32_t Hi) {
+  return static_cast<int32_t>(std::max<int64_t>(0, std::min<int64_t>(From + Size, Hi) - std::max<int64_t>(From, Lo)));
+}
+
+int32_t Into(int64_t From, int64_t Size, int32_t Lo, int32_t Hi) {
+  return static_cast<int32_t>(std::max<int64_t>(Lo, std::min<int64_t>(From, Hi - Size)));
+}
+
+/* A saved position off the usable screen (a monitor since removed, a hand-edited file) would hide
+   the window on every start: a window less than half inside that area is moved into it. */
+void MoveOntoScreen() {
+  if (!app::Application) return;
+  const TRect A = app::Application->Backend().UsableArea();
+  if (A.Right <= A.Left || A.Bottom <= A.Top) return;
+  const int64_t X = Form1->Left(), Y = Form1->Top(), W = Form1->Width(), H = Form1->Height();
+  const int64_t Inside = int64_t{Seen(X, W, A.Left, A.Right)} * Seen(Y, H, A.Top, A.Bottom);
+  if (2 * Inside >= W * H) return;
+  Form1->SetPosition(Into(X, W, A.Left, A.Right), Into(Y, H, A.Top, A.Bottom));
+}
+
+} // namespace
+
 void ApplyDisplayMode() {
   LoadLanguageSetting();
   if (FullScreenMode == 1) {
@@ -75,25 +102,59 @@ void ApplyDisplayMode() {
     FrameWidth = Form1->Width();
     FrameHeight = Form1->Height();
     Form1->SetClientSize(FrameWidth, FrameHeight);
+    MoveOntoScreen();
   }
 }
 
 namespace {
 
+/* A board option that cannot be opened or read would stop every start, and be saved again at exit:
+   the player is told once and the game runs on generic.brd, which the option then holds. Only a
+   generic.brd that cannot be read ends the start. */
+void FallBackToGenericBoard(std::exception_ptr Error) {
+  if (Board == GenericBoard) std::rethrow_exception(Error);
+  try {
+    std::rethrow_exception(Error);
+  } catch (const std::exception& E) {
+    ShowStartupError(E.what());
+  }
+  // A skin read in part leaves its interface and tables behind.
+  ResetSkinState();
+  ResetInterface();
+  Engine.Fonts.clear();
+  Board = GenericBoard;
+  BoardPack = OpenBoardPack(Board);
+  LoadInfoCard(*BoardPack);
+  CheckBoardTables();
+}
+
 void CreateGame() {
   InstallExceptionHandler(true);
   ProgramDir = win::ProgramDir();
-  GenericPack = std::make_unique<TFileFolder>(ProgramDir + "boards/generic.brd");
+  GenericPack = std::make_unique<TFileFolder>(ProgramDir + "boards/" + GenericBoard);
   LoadLanguageSetting();
   LoadOptions();
   OptionsLoaded = true;
-  BoardPack = std::make_unique<TFileFolder>(ProgramDir + "boards/" + Board);
+  std::exception_ptr BoardError;
+  try {
+    BoardPack = OpenBoardPack(Board);
+  } catch (const std::exception&) {
+    BoardError = std::current_exception();
+  }
   Engine.Destroy();
   Engine.Effects.clear();
   PackStream.Clear();
   StartSound(Form1->Handle());
-  LoadInfoCard(*BoardPack);
-  CheckBoardTables();
+  if (!BoardError) {
+    try {
+      LoadInfoCard(*BoardPack);
+      CheckBoardTables();
+    } catch (const std::exception&) {
+      BoardError = std::current_exception();
+    }
+  }
+  if (BoardError) FallBackToGenericBoard(BoardError);
+  ShowSkinReadErrors();
   Randomize(win::UtcMillisecondsOfDay());
   ApplyDisplayMode();
 }
@@ -135,6 +196,24 @@ void CreateWorkSurfaces() {
   }
 }
 
+void ShowStartupError(const std::string& Text) {
+  if (DDraw) DDraw->FlipToGDISurface();
+  ShowErrorBox(Text);
+}
+
+void ShowErrorAndGoOn(const std::function<void()>& Step) {
+  try {
+    Step();
+  } catch (const std::exception& E) {
+    ShowStartupError(E.what());
+  }
+}
+
+void ShowSkinReadErrors() {
+  for (const std::string& Text : SkinReadErrors) ShowStartupError(Text);
+  SkinReadErrors.clear();
+}
+
 void StartDisplayAndGame() {
   InstallMessageHandlers();
   if (!SetUpDisplay()) return;
@@ -162,8 +241,8 @@ void StartDisplayAndGame() {
   ComputeLights();
   Interface.CurrentWindow = -1;
   HighScores.clear();
-  BuildLanguageList();
-  LoadHighScores(ProgramDir + "HighScore.dat");
+  ShowErrorAndGoOn([] { BuildLanguageList(); });
+  ShowErrorAndGoOn([] { LoadHighScores(ProgramDir + "HighScore.dat"); });
   FillBrightnessTable();
   DrawBoard();
   PostAppMessage(app::WM_ACTIVATEAPP, 1, 0);
@@ -171,7 +250,8 @@ void StartDisplayAndGame() {
 
 void FormDestroy() {
   // Options never read (a start-up that failed early) are not written over the player's file.
-  if (OptionsLoaded) SaveOptions();
+  // A save that fails is reported, and the rest of the shutdown still runs.
+  if (OptionsLoaded) ShowErrorAndGoOn([] { SaveOptions(); });
   InstallExceptionHandler(false);
   ReleaseDirectDraw();
   Engine.Destroy();
@@ -183,6 +263,4 @@ void FormDestroy() {
   BoardFiles.clear();
   HighScores.clear();
   DemoEvents.clear();
-  std::error_code Ec;
-  std::filesystem::remove(ProgramDir + "Connect.tmp", Ec);
 }

@@ -2,6 +2,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,13 @@ void ApplyDisplayMode();
 void FormActivate();
 // Display, surfaces, skin images, first plan, new game, lists; posts the activation message.
 void StartDisplayAndGame();
+// The error box, over the display in full screen too.
+void ShowStartupError(const std::string& Text);
+// Runs Step; its error is shown and the caller goes on: for what the game can run without (the
+// language file, the high scores, the options save at exit).
+void ShowErrorAndGoOn(const std::function<void()>& Step);
+// Shows the errors of the skin's optional parts the last LoadInfoCard met.
+void ShowSkinReadErrors();
 // "MemorySurface", "BackgroundWithFishkas", "Background"; stops silently at the first failure.
 void CreateWorkSurfaces();
 // entry i := the integer square root of 255 * i.

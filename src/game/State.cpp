@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/SurfEngine.h"
+#include "game/BoardIndex.h"
 
 TPoints Points;
 TFragsTypes FragsTypes;
@@ -55,6 +56,7 @@ void ResetSkinState() {
   ShiftInWindowMode = {};
   BoardShift = {};
   WindowMoveRect = {};
+  IndexBoard();
 }
 
 void ResetPlayState() {
@@ -72,6 +74,7 @@ void ResetPlayState() {
   UndoAvailable = false;
   ClosedFrags.clear();
   HoveredLink = -1;
+  IndexOccupancy();
 }
 
 void ResetRuleSettings() {
@@ -173,15 +176,6 @@ int32_t PointDistance(TBoardPoint A, TBoardPoint B) {
   return static_cast<int32_t>(std::lround(std::sqrt(static_cast<double>(Dx * Dx + Dy * Dy))));
 }
 
-int32_t FragAtPoint(TBoardPoint P) {
-  for (size_t C = 0; C < Frags.size(); ++C) {
-    const TBoardPoint V = FirstVertex(static_cast<int32_t>(C));
-    if (int32_t(V.Y) + 40 <= P.Y) continue;
-    if (PointDistance(P, V) < 20) return static_cast<int32_t>(C);
-  }
-  return -1;
-}
-
 int32_t IndexOfFishkaType(const std::string& Name) {
   for (size_t I = 0; I < CompFishkaTypes.size(); ++I)
     if (CompFishkaTypes[I].Name == Name) return static_cast<int32_t>(I);
@@ -198,7 +192,7 @@ bool CanPutFishka(int32_t Fishka, TBoardPoint& NewAnchor, int32_t (&Targets)[16]
     const TBoardPoint A = FragAnchor(T.Parts[K].Frag);
     const TBoardPoint Probe{Wrap16(F.X + A.X - BoardOrigin.X), Wrap16(F.Y + A.Y - BoardOrigin.Y)};
     const int32_t C = FragAtPoint(Probe);
-    if (C == -1 || ContainsInteger(C, Level.OccupiedFrags)) return false;
+    if (C == -1 || OccupiedSlot(C) != -1) return false;
     const TBoardPoint Anchor = FragAnchor(C);
     if (Anchor.X < NewAnchor.X) NewAnchor.X = Anchor.X;
     if (Anchor.Y < NewAnchor.Y) NewAnchor.Y = Anchor.Y;

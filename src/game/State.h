@@ -199,7 +199,7 @@ void ResetInterface();
 bool PointInPolygon(const std::vector<TBoardPoint>& Polygon, uint16_t X, uint16_t Y);
 // The piece whose outline holds the board point (the highest index wins), -1 none.
 int32_t FishkaAtPoint(int32_t X, int32_t Y);
-// The lowest cell whose first vertex lies at a rounded distance below 20, -1 none.
+// The lowest cell whose first vertex lies at a rounded distance below 20, -1 none (through the board index).
 int32_t FragAtPoint(TBoardPoint P);
 // Rounded Euclidean distance.
 int32_t PointDistance(TBoardPoint A, TBoardPoint B);

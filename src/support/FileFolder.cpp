@@ -105,6 +105,8 @@ int32_t TFileFolder::IndexOfFile(const std::string& Name) const {
 
 void TFileFolder::LoadFile(const std::string& Name) {
   int32_t i = IndexOfFile(Name);
+  // A pack whose header or directory failed says so, and which file it is.
+  if (i < 0 && !OpenError.empty()) throw vcl::Exception(OpenError + ": " + FileName);
   if (i < 0) throw vcl::Exception("Cannot load file (wrong file name)");
   FileHandle f = OpenPack(FileName);
   const TDirEntry& e = Dir[static_cast<size_t>(i)];

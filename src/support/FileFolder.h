@@ -32,7 +32,8 @@ public:
 
   // First entry whose name equals Name byte for byte; -1 when none.
   int32_t IndexOfFile(const std::string& Name) const;
-  // Loads the entry's bytes into its stream (position 0); raises on an absent name or a cut entry.
+  // Loads the entry's bytes into its stream (position 0); raises on an absent name or a cut entry,
+  // with OpenError and the pack's file name when the pack did not open cleanly.
   void LoadFile(const std::string& Name);
   // The readers' access pattern: look up, load unless State is 2, rewind; returns the stream.
   vcl::TMemoryStream& Load(const std::string& Name);

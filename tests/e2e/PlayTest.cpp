@@ -6,15 +6,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "SquareSkin.h"
+#include "XServer.h"
 #include "game/Skin.h"
 #include "game/State.h"
 #include "support/FileFolder.h"
@@ -68,7 +72,8 @@ struct TShot {
 class PlayUnderXvfb : public ::testing::Test {
 protected:
   void SetUp() override {
-    for (const char* T : {"Xvfb", "xdotool", "import"})
+    if (!XServer().Ok) GTEST_SKIP() << "Xvfb cannot start here: " << XServer().Why;
+    for (const char* T : {"xdotool", "import"})
       if (!Have(T)) GTEST_SKIP() << T << " is not installed";
     const fs::path Game = fs::path(MORVA_GAME_DIR);
     if (!fs::exists(Game / "morvadine")) GTEST_SKIP() << "the game program has not been built";
@@ -79,17 +84,9 @@ protected:
       fs::copy(Game / "boards", Dir / "boards", fs::copy_options::recursive);
     else
       WriteSquareSkin(Dir.string());
-    Display = std::string(":").append(std::to_string(90 + getpid() % 400));
-    Xvfb = Spawn({"Xvfb", Display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-    ASSERT_GT(Xvfb, 0);
-    setenv("DISPLAY", Display.c_str(), 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    for (int I = 0; I < 100 && std::system("xdotool getmouselocation >/dev/null 2>&1") != 0; ++I)
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   void TearDown() override {
     Stop(Game);
-    Stop(Xvfb);
     std::error_code Ec;
     if (!Dir.empty()) fs::remove_all(Dir, Ec);
   }
@@ -97,8 +94,8 @@ protected:
     const std::string Path = (Dir / "shot.rgb").string();
     std::system(("import -window root -depth 8 rgb:" + Path + " 2>/dev/null").c_str());
     TShot S;
-    S.W = 1024;
-    S.H = 768;
+    S.W = XServerWidth;
+    S.H = XServerHeight;
     std::ifstream In(Path, std::ios::binary);
     S.Rgb.assign(std::istreambuf_iterator<char>(In), {});
     if (S.Rgb.size() != static_cast<size_t>(S.W) * S.H * 3) S = {};
@@ -108,15 +105,42 @@ protected:
     std::system(("xdotool " + Args + " >/dev/null 2>&1").c_str());
     std::this_thread::sleep_for(std::chrono::milliseconds(120));
   }
+  void MoveTo(TPoint P) { Mouse("mousemove " + std::to_string(P.X) + " " + std::to_string(P.Y)); }
   void ClickAt(TPoint P) {
-    Mouse("mousemove " + std::to_string(P.X) + " " + std::to_string(P.Y));
+    MoveTo(P);
     Mouse("click 1");
   }
 
   fs::path Dir;
-  std::string Display;
-  pid_t Xvfb = -1, Game = -1;
+  pid_t Game = -1;
 };
+
+// The cells whose look at their point differs from the look that most cells share (the free cells'),
+// the most different first: the cells that hold pieces come before those that only show a light.
+std::vector<int32_t> OddCells(const TShot& S, const std::vector<TPoint>& Points) {
+  constexpr int32_t R = 3;
+  auto Patch = [&](TPoint P) {
+    std::vector<uint32_t> Pixels;
+    for (int32_t Dy = -R; Dy <= R; ++Dy)
+      for (int32_t Dx = -R; Dx <= R; ++Dx) Pixels.push_back(S.At(P.X + Dx, P.Y + Dy));
+    return Pixels;
+  };
+  std::map<std::vector<uint32_t>, int> Count;
+  for (TPoint P : Points) ++Count[Patch(P)];
+  const std::vector<uint32_t> Common =
+      std::max_element(Count.begin(), Count.end(), [](const auto& A, const auto& B) { return A.second < B.second; })->first;
+  std::vector<std::pair<int, int32_t>> Odd;
+  for (size_t C = 0; C < Points.size(); ++C) {
+    const std::vector<uint32_t> Own = Patch(Points[C]);
+    int Differ = 0;
+    for (size_t I = 0; I < Own.size(); ++I) Differ += Own[I] != Common[I];
+    if (Differ > 10) Odd.push_back({-Differ, static_cast<int32_t>(C)});
+  }
+  std::sort(Odd.begin(), Odd.end());
+  std::vector<int32_t> Cells;
+  for (auto [D, C] : Odd) Cells.push_back(C);
+  return Cells;
+}
 
 TEST_F(PlayUnderXvfb, APieceIsTakenAndPut) {
   // The cells of the skin, read from its pack by the game's own reader.
@@ -124,10 +148,18 @@ TEST_F(PlayUnderXvfb, APieceIsTakenAndPut) {
   LoadInfoCard(Pack);
   ASSERT_FALSE(Frags.empty());
   const TPoint Shift = BoardShift;  // the window opens at (0, 0) in window mode
+  // The middle of each cell's bounding box: a piece is drawn centred on the mouse, with its image the
+  // size of its cell, so a put there lands on that cell.
   std::vector<TPoint> Centres;
   for (int32_t C = 0; C < static_cast<int32_t>(Frags.size()); ++C) {
-    TBoardPoint V = FirstVertex(C);
-    Centres.push_back({V.X + Shift.X + 10, V.Y + Shift.Y + 10});
+    const int32_t N = FragsTypes.at(Frags[C].FragType).VertexCount;
+    int32_t X0 = INT32_MAX, Y0 = INT32_MAX, X1 = INT32_MIN, Y1 = INT32_MIN;
+    for (int32_t K = 0; K < N; ++K) {
+      const TBoardPoint V = FragVertex(C, K);
+      X0 = std::min<int32_t>(X0, V.X), Y0 = std::min<int32_t>(Y0, V.Y);
+      X1 = std::max<int32_t>(X1, V.X), Y1 = std::max<int32_t>(Y1, V.Y);
+    }
+    Centres.push_back({(X0 + X1) / 2 + Shift.X, (Y0 + Y1) / 2 + Shift.Y});
   }
   ResetSkinState();
   ResetPlayState();
@@ -137,31 +169,49 @@ TEST_F(PlayUnderXvfb, APieceIsTakenAndPut) {
   ASSERT_GT(Game, 0);
   for (int I = 0; I < 100 && std::system("xdotool search --name Morvadine >/dev/null 2>&1") != 0; ++I)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  std::this_thread::sleep_for(std::chrono::milliseconds(800));
   const TPoint Away{Centres.back().X, Centres.back().Y};
-  Mouse("mousemove " + std::to_string(Away.X + 1) + " " + std::to_string(Away.Y + 1));
-  TShot Before = Shot();
+  MoveTo({Away.X + 1, Away.Y + 1});
+  // Take: the pieces stand out from the free cells in one screenshot, once the first frame shows.
+  TShot Before;
+  std::vector<int32_t> Odd;
+  for (int I = 0; I < 100 && Odd.empty(); ++I) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    Before = Shot();
+    Odd = OddCells(Before, Centres);
+  }
   ASSERT_GT(Before.W, 0) << "no screenshot";
-
-  // Take: the first cell whose press leaves a piece following the mouse.
   int32_t From = -1;
-  for (int32_t C = 0; C + 1 < static_cast<int32_t>(Centres.size()) && From < 0; ++C) {
+  for (int32_t C : Odd) {
     ClickAt(Centres[C]);
     TPoint Probe{Centres[C].X + 60, Centres[C].Y + 60};
-    Mouse("mousemove " + std::to_string(Probe.X) + " " + std::to_string(Probe.Y));
+    MoveTo(Probe);
     TShot S = Shot();
-    if (S.Changed(Before, Centres[C].X, Centres[C].Y, 3) > 10 && S.Changed(Before, Probe.X, Probe.Y, 3) > 10) From = C;
-    else Mouse("key Escape");
+    if (S.Changed(Before, Centres[C].X, Centres[C].Y, 3) > 10 && S.Changed(Before, Probe.X, Probe.Y, 3) > 10) {
+      From = C;
+      break;
+    }
+    Mouse("key Escape");
   }
   ASSERT_NE(From, -1) << "no piece could be taken";
   TShot Taken = Shot();
 
-  // Put: on the first cell where the piece stays when the mouse moves away.
+  /* Put: on a free cell (one that looked like most cells) nearest the middle of the board, where every
+     port faces a cell, most likely a free one, so the put closes no link and the piece stays to be seen.
+     The first should do; a few are tried. */
+  TPoint Mid{};
+  for (TPoint P : Centres) Mid.X += P.X, Mid.Y += P.Y;
+  Mid.X /= static_cast<int32_t>(Centres.size()), Mid.Y /= static_cast<int32_t>(Centres.size());
+  std::vector<std::pair<int64_t, int32_t>> Free;
+  for (int32_t C = 0; C < static_cast<int32_t>(Centres.size()); ++C)
+    if (C != From && std::find(Odd.begin(), Odd.end(), C) == Odd.end())
+      Free.push_back({int64_t{Centres[C].X - Mid.X} * (Centres[C].X - Mid.X) +
+                          int64_t{Centres[C].Y - Mid.Y} * (Centres[C].Y - Mid.Y), C});
+  std::sort(Free.begin(), Free.end());
   bool Put = false;
-  for (int32_t C = 0; C < static_cast<int32_t>(Centres.size()) && !Put; ++C) {
-    if (C == From) continue;
+  for (size_t I = 0; I < Free.size() && I < 4 && !Put; ++I) {
+    const int32_t C = Free[I].second;
     ClickAt(Centres[C]);
-    Mouse("mousemove " + std::to_string(Away.X + 1) + " " + std::to_string(Away.Y + 1));
+    MoveTo({Away.X + 1, Away.Y + 1});
     TShot S = Shot();
     Put = S.Changed(Taken, Centres[C].X, Centres[C].Y, 3) > 10 && S.Changed(Before, Centres[From].X, Centres[From].Y, 3) > 10;
   }

@@ -2,10 +2,6 @@
 // screen, the shaped window, the caption drag and input, read back from the screen.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -20,90 +16,13 @@
 #include "platform/app/Form.h"
 #include "platform/app/SdlDisplay.h"
 #include "platform/ddraw/DDraw.h"
+#include "XServer.h"
 
 using namespace app;
 
 namespace {
 
-constexpr int ScreenW = 1024, ScreenH = 768;
-
-// An X server of our own on a display number that Xvfb picks free.
-class TXvfb {
-public:
-  bool Start(std::string& Why) {
-    int Pipe[2];
-    if (pipe(Pipe) != 0) {
-      Why = "no pipe";
-      return false;
-    }
-    Pid = fork();
-    if (Pid == 0) {
-      close(Pipe[0]);
-      int Null = open("/dev/null", O_WRONLY);
-      if (Null >= 0) {
-        dup2(Null, 1);
-        dup2(Null, 2);
-      }
-      std::string Fd = std::to_string(Pipe[1]);
-      std::string Screen = std::to_string(ScreenW) + "x" + std::to_string(ScreenH) + "x24";
-      execlp("Xvfb", "Xvfb", "-displayfd", Fd.c_str(), "-screen", "0", Screen.c_str(), "-br", "-nolisten", "tcp",
-             "-noreset", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(Pipe[1]);
-    if (Pid < 0) {
-      close(Pipe[0]);
-      Why = "cannot fork";
-      return false;
-    }
-    std::string Number;
-    pollfd P{Pipe[0], POLLIN, 0};
-    while (poll(&P, 1, 15000) > 0) {
-      char C;
-      if (read(Pipe[0], &C, 1) != 1 || C == '\n') break;
-      Number.push_back(C);
-    }
-    close(Pipe[0]);
-    if (Number.empty()) {
-      Stop();
-      Why = "Xvfb did not report a display (is it installed?)";
-      return false;
-    }
-    Display = ":" + Number;
-    return true;
-  }
-  void Stop() {
-    if (Pid > 0) {
-      kill(Pid, SIGTERM);
-      waitpid(Pid, nullptr, 0);
-    }
-    Pid = -1;
-  }
-  ~TXvfb() { Stop(); }
-  std::string Display;
-
-private:
-  pid_t Pid = -1;
-};
-
-// One server for the whole program: SDL's video, once started, stays connected to it.
-class TServerEnvironment : public ::testing::Environment {
-public:
-  void SetUp() override {
-    Ok = Server.Start(Why);
-    if (!Ok) return;
-    setenv("DISPLAY", Server.Display.c_str(), 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-  }
-  void TearDown() override { Server.Stop(); }
-  TXvfb Server;
-  bool Ok = false;
-  std::string Why;
-};
-
-TServerEnvironment* const Env =
-    static_cast<TServerEnvironment*>(::testing::AddGlobalTestEnvironment(new TServerEnvironment));
+constexpr int ScreenW = XServerWidth, ScreenH = XServerHeight;
 
 struct TRgb {
   uint8_t R, G, B;
@@ -157,7 +76,7 @@ TRgb Shown(TRgb C, uint32_t Bpp) {
 class SdlWindow : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (!Env->Ok) GTEST_SKIP() << "Xvfb cannot start here: " << Env->Why;
+    if (!XServer().Ok) GTEST_SKIP() << "Xvfb cannot start here: " << XServer().Why;
     Backend = CreateSdlAppBackend();
     App = std::make_unique<TApplication>(Backend);
     Form = App->CreateForm<TForm>();
@@ -172,7 +91,7 @@ protected:
 
   std::vector<uint8_t> Grab() {
     std::string Path = ::testing::TempDir() + "screen_" + std::to_string(getpid()) + ".rgb";
-    std::string Cmd = "import -display " + Env->Server.Display + " -window root -depth 8 rgb:" + Path + " 2>/dev/null";
+    std::string Cmd = "import -display " + XServer().Display + " -window root -depth 8 rgb:" + Path + " 2>/dev/null";
     std::vector<uint8_t> Out;
     if (std::system(Cmd.c_str()) != 0) return Out;
     std::ifstream F(Path, std::ios::binary);

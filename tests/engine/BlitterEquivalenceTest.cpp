@@ -12,14 +12,16 @@ struct TImages {
   std::vector<uint8_t> Src, Alpha, Dst, Table;
 };
 
-// A random blend: sizes that exercise the vector bodies and their tails, padded pitches,
-// alpha runs of 0 and 255 among random values, and the special opacities and tint amounts.
+// A random blend: sizes that exercise the vector bodies and their tails (and now and then
+// rows longer than the blender's scratch row), padded pitches, alpha runs of 0 and 255 of
+// every length among random values, and the special opacities and tint amounts.
 blit::TBlend RandomBlend(std::mt19937& Rng, uint32_t Bpp, TImages& I) {
   blit::TBlend B;
   B.Bpp = Bpp;
   if (Bpp == 16) B.MaskR = 0xF800, B.MaskG = 0x07E0, B.MaskB = 0x1F;
   const int Bytes = Bpp / 8;
-  B.Width = 1 + Rng() % 75;
+  const uint32_t Long = Rng() % 100;
+  B.Width = Long < 2 ? 1000 + Rng() % 100 : Long < 25 ? 1 + Rng() % 300 : 1 + Rng() % 75;
   B.Height = 1 + Rng() % 4;
   B.SrcPitch = B.Width * Bytes + Rng() % 9;
   B.DstPitch = B.Width * Bytes + Rng() % 9;
@@ -31,11 +33,13 @@ blit::TBlend RandomBlend(std::mt19937& Rng, uint32_t Bpp, TImages& I) {
   for (auto& V : I.Dst) V = uint8_t(Rng());
   const int Mix = Rng() % 4;  // 0: per pixel mixed, 1: runs, 2: all 255, 3: all in between
   uint8_t Run = 0;
-  for (size_t i = 0; i < I.Alpha.size(); ++i) {
-    if (Mix == 0 || i % 16 == 0) {
+  for (size_t i = 0, RunLeft = 0; i < I.Alpha.size(); ++i) {
+    if (Mix == 0 || RunLeft == 0) {
       const uint32_t K = Rng() % 3;
       Run = K == 0 ? 0 : K == 1 ? 255 : uint8_t(Rng());
+      RunLeft = 1 + Rng() % 48;
     }
+    --RunLeft;
     I.Alpha[i] = Mix == 2 ? 255 : Mix == 3 ? uint8_t(1 + Rng() % 254) : Run;
   }
   const uint8_t Ops[] = {255, 128, 0, 1, uint8_t(Rng())};

@@ -1,7 +1,10 @@
 // Font descriptions, text measuring and text drawing.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "EngineFixture.h"
+#include "engine/Blitter.h"
 #include "platform/vcl/Exception.h"
 #include "support/FileFolder.h"
 #include "support/TempDir.h"
@@ -150,4 +153,67 @@ TEST_F(Fonts, NothingWithoutAStripWithAlphaOrADestination) {
   T.E.DrawText("!", "Glyphs", "d", 0, 0, 255, 0xFF, 1);  // strip without alpha
   T.E.DrawText("!", "Glyphs", "none", 0, 0, 255, 0xFF, 1);
   for (int x = 0; x < 10; ++x) EXPECT_EQ(T.Get("d", x, 0), 0u);
+}
+
+// Text is drawn glyph by glyph with the glyph rules: the result equals a pixel-by-pixel model
+// of that, for random strips, fonts whose glyphs reach beyond the strip or go left (negative
+// widths), placements reaching outside the destination, and every depth.
+TEST(TextDrawing, MatchesAGlyphByGlyphModel) {
+  std::mt19937 Rng(11);
+  for (uint32_t Bpp : {16u, 24u, 32u}) {
+    TEngineAt T(Bpp, 3);
+    constexpr int32_t SW = 40, SH = 6, DW = 50, DH = 7;
+    T.Add("g", SW, SH, true);
+    T.Add("d", DW, DH, false);
+    const int Bytes = Bpp / 8;
+    ddraw::IDirectDrawSurface7& S = *T.Surf("g").Surface;
+    ddraw::IDirectDrawSurface7& D = *T.Surf("d").Surface;
+    for (int Round = 0; Round < 400; ++Round) {
+      for (auto& B : S.Pixels) B = uint8_t(Rng());
+      for (auto& A : T.Surf("g").Alpha) A = Rng() % 4 == 0 ? 0 : Rng() % 3 == 0 ? 255 : uint8_t(Rng());
+      for (auto& B : D.Pixels) B = uint8_t(Rng());
+      TSurfFont F;
+      F.SurfName = "g";
+      F.Height = 1 + int32_t(Rng() % 8);
+      int32_t P = int32_t(Rng() % 5);
+      for (int g = 0; g < 12; ++g, P += Rng() % 8 == 0 ? -int32_t(Rng() % 6) : int32_t(Rng() % 7)) F.Positions.push_back(P);
+      T.E.Fonts = {F};
+      std::string Text;
+      for (uint32_t n = Rng() % 12; n-- > 0;) Text += char(30 + Rng() % 15);
+      const int32_t X = int32_t(Rng() % 50) - 10, Y = int32_t(Rng() % 10) - 4;
+      const uint8_t Op = Rng() % 3 == 0 ? 255 : uint8_t(Rng());
+      const TColor Tint = Rng();
+      const uint8_t Amount = uint8_t(Rng() % 4 == 0 ? 0 : Rng() % 3 == 0 ? 1 : Rng());
+
+      std::vector<uint8_t> Model = D.Pixels;
+      int64_t x = X;
+      for (char Ch : Text) {
+        const int32_t g = uint8_t(Ch) - 32;
+        if (g < 0 || size_t(g) + 1 >= F.Positions.size()) continue;
+        const int32_t Left = F.Positions[g], W = F.Positions[g + 1] - Left;
+        if (x + W > DW) break;
+        const int32_t Bottom = Y + F.Height > DH ? DH - 1 - Y : F.Height - 1;
+        for (int32_t r = 0; r <= Bottom; ++r)
+          for (int32_t c = Left; c < Left + W; ++c) {
+            const int64_t dx = x + c - Left, dy = Y + r;
+            if (c < 0 || c >= SW || r >= SH || dx < 0 || dy < 0 || dx >= DW || dy >= DH) continue;
+            blit::TBlend B;
+            B.Src = S.Bits() + r * S.Pitch() + c * Bytes;
+            B.Alpha = &T.Surf("g").Alpha[r * SW + c];
+            B.Dst = Model.data() + dy * D.Pitch() + dx * Bytes;
+            B.Width = B.Height = 1;
+            B.Bpp = Bpp;
+            if (Bpp == 16) B.MaskR = 0xF800, B.MaskG = 0x07E0, B.MaskB = 0x1F;
+            B.Opacity = Op;
+            B.Tint = Tint;
+            B.Amount = Amount;
+            B.Text = true;
+            blit::BlendReference(B);
+          }
+        x += W;
+      }
+      T.E.DrawText(Text, "g", "d", X, Y, Op, Tint, Amount);
+      ASSERT_EQ(D.Pixels, Model) << "round " << Round << " at " << Bpp << " bits, text of " << Text.size();
+    }
+  }
 }

@@ -44,7 +44,6 @@ protected:
     Board = std::make_unique<TFileFolder>(Dir.File("board.brd"));
     Generic = std::make_unique<TFileFolder>(Dir.File("generic.brd"));
   }
-  std::string Folder() const { return Dir.Path.string() + "/"; }
   TempDir Dir;
   std::unique_ptr<TFileFolder> Board, Generic;
 };
@@ -53,8 +52,8 @@ protected:
 
 TEST_F(ImageLoading, PngWithAndWithoutAlpha) {
   TEngineAt T(32, 6);
-  T.E.LoadPngSurface(*Board, "Pic", "a.png", Folder());
-  T.E.LoadPngSurface(*Generic, "Plain", "plain.png", Folder());
+  T.E.LoadPngSurface(*Board, "Pic", "a.png");
+  T.E.LoadPngSurface(*Generic, "Plain", "plain.png");
   ASSERT_EQ(T.E.Surfaces.size(), 2u);
   const TSurface& Pic = T.E.Surfaces[0];
   EXPECT_EQ(Pic.FileName, "a.png");
@@ -66,13 +65,13 @@ TEST_F(ImageLoading, PngWithAndWithoutAlpha) {
   EXPECT_EQ(Plain.AlphaPitch, -1);
   EXPECT_TRUE(Plain.Alpha.empty());
   EXPECT_EQ(Plain.Height, 2);
-  // The entry went through the temporary file, which stays.
-  EXPECT_EQ(TempDir::Read(Dir.File("Connect.tmp")), SolidPng(3, 2, 255, 0, 0, false));
+  // Decoded from the pack's bytes: no scratch file beside the packs.
+  EXPECT_FALSE(std::filesystem::exists(Dir.File("Connect.tmp")));
 }
 
 TEST_F(ImageLoading, PureRedAtSixteenBitsFromPngAndJpeg) {
   TEngineAt T(16);
-  T.E.LoadPngSurface(*Generic, "Png", "plain.png", Folder());
+  T.E.LoadPngSurface(*Generic, "Png", "plain.png");
   T.E.LoadJpegSurface(*Generic, "Jpeg", "b.jpg");
   ASSERT_EQ(T.E.Surfaces.size(), 2u);
   EXPECT_EQ(T.Get("Png", 0, 0), 0xF841u) << "r 31, g 1, b 1";
@@ -83,30 +82,29 @@ TEST_F(ImageLoading, PureRedAtSixteenBitsFromPngAndJpeg) {
 
 TEST_F(ImageLoading, FailuresAddNoSurface) {
   TEngineAt T(32);
-  EXPECT_THROW(T.E.LoadPngSurface(*Board, "X", "missing.png", Folder()), vcl::Exception);
-  EXPECT_THROW(T.E.LoadPngSurface(*Board, "X", "bad.png", Folder()), vcl::Exception);
+  EXPECT_THROW(T.E.LoadPngSurface(*Board, "X", "missing.png"), vcl::Exception);
+  EXPECT_THROW(T.E.LoadPngSurface(*Board, "X", "bad.png"), vcl::Exception);
   EXPECT_THROW(T.E.LoadJpegSurface(*Board, "X", "bad.jpg"), vcl::Exception);
-  EXPECT_THROW(T.E.LoadPngSurface(*Board, "X", "a.png", Dir.File("no-such-folder")), vcl::Exception);
   EXPECT_TRUE(T.E.Surfaces.empty());
   TSurfEngine Unbound;  // no display object: the surface cannot be created
-  Unbound.LoadPngSurface(*Board, "X", "a.png", Folder());
+  Unbound.LoadPngSurface(*Board, "X", "a.png");
   EXPECT_TRUE(Unbound.Surfaces.empty());
 }
 
 TEST_F(ImageLoading, ReloadKeepsTheOrderAndPrefersTheBoardPack) {
   TEngineAt T(32);
   T.Add("MemorySurface", 20, 10, false);
-  T.E.LoadPngSurface(*Board, "Pic", "a.png", Folder());
+  T.E.LoadPngSurface(*Board, "Pic", "a.png");
   T.E.LoadJpegSurface(*Generic, "Photo", "b.jpg");
-  T.E.LoadPngSurface(*Board, "Upper", "c.PNG", Folder());
-  T.E.LoadPngSurface(*Generic, "Gone", "plain.png", Folder());
+  T.E.LoadPngSurface(*Board, "Upper", "c.PNG");
+  T.E.LoadPngSurface(*Generic, "Gone", "plain.png");
   T.E.Surfaces.back().FileName = "nowhere.png";
   ASSERT_EQ(T.E.Surfaces.size(), 5u);
   // A new display at another depth, as after a display-mode switch.
   for (TSurface& S : T.E.Surfaces) S.Surface.reset();
   ASSERT_EQ(T.DD->SetDisplayMode(800, 600, 16, 0, 0), ddraw::DD_OK);
   T.E.Init(T.DD, nullptr, 50, 40);
-  T.E.ReloadSurfaces(*Board, *Generic, Folder(), 50, 40);
+  T.E.ReloadSurfaces(*Board, *Generic, 50, 40);
   std::vector<std::string> Names;
   for (const TSurface& S : T.E.Surfaces) Names.push_back(S.Name);
   EXPECT_EQ(Names, (std::vector<std::string>{"MemorySurface", "Pic", "Photo"}));
@@ -121,10 +119,10 @@ TEST_F(ImageLoading, ReloadKeepsTheOrderAndPrefersTheBoardPack) {
 
 TEST_F(ImageLoading, ReloadStopsAtARefusedWorkSurface) {
   TEngineAt T(32);
-  T.E.LoadPngSurface(*Board, "Pic", "a.png", Folder());
+  T.E.LoadPngSurface(*Board, "Pic", "a.png");
   T.Add("MemorySurface", 20, 10, false);
-  T.E.LoadPngSurface(*Generic, "Plain", "plain.png", Folder());
-  T.E.ReloadSurfaces(*Board, *Generic, Folder(), 0, 0);
+  T.E.LoadPngSurface(*Generic, "Plain", "plain.png");
+  T.E.ReloadSurfaces(*Board, *Generic, 0, 0);
   std::vector<std::string> Names;
   for (const TSurface& S : T.E.Surfaces) Names.push_back(S.Name);
   EXPECT_EQ(Names, (std::vector<std::string>{"MemorySurface", "Plain", "Pic"}));

@@ -1,8 +1,6 @@
 // The high-score table: the file's lines, damaged files, the qualification test, the table order and the flows.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "GameFixture.h"
@@ -14,6 +12,7 @@
 #include "platform/vcl/StringList.h"
 #include "platform/win/Win.h"
 #include "support/CUnit.h"
+#include "support/FileLimits.h"
 
 namespace {
 
@@ -95,8 +94,8 @@ TEST_F(HighScoresTest, FileLinesAreScrambledElementLinesEndedByCrLf) {
   const std::vector<std::string> Lines = vcl::SplitLines(Bytes);
   ASSERT_EQ(Lines.size(), 2u);
   EXPECT_EQ(Bytes.find("Ann"), std::string::npos);
-  EXPECT_EQ(Plain(Lines[0]), "<High name=\"Ann\" score=\"120\" fromcite=\"7\" />");
-  EXPECT_EQ(Plain(Lines[1]), "<High name=\"\" score=\"-5\" fromcite=\"0\" />");
+  EXPECT_EQ(Plain(Lines[0]), "<High score=\"120\" fromcite=\"7\" name=\"Ann\" />");
+  EXPECT_EQ(Plain(Lines[1]), "<High score=\"-5\" fromcite=\"0\" name=\"\" />");
   EXPECT_EQ(Bytes, Scrambled(Plain(Lines[0])) + "\r\n" + Scrambled(Plain(Lines[1])) + "\r\n");
 }
 
@@ -190,9 +189,7 @@ TEST_F(HighScoresTest, NoFileGivesAnEmptyTable) {
 }
 
 TEST_F(HighScoresTest, UnreadableFileIsAnErrorWithAnEmptyTable) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
-  WriteTable({HighLine("a", 1)});
-  std::filesystem::permissions(FilePath(), std::filesystem::perms::none);
+  MakeUnreadable(FilePath());
   HighScores = {Entry("old", 5)};
   try {
     LoadHighScores(FilePath());
@@ -315,7 +312,48 @@ TEST_F(HighScoresTest, NameWithAQuoteIsStoredUpToItAndCannotForgeAScore) {
   ASSERT_EQ(HighScores.size(), 1u);
   EXPECT_EQ(HighScores[0].Name, "Al");
   EXPECT_EQ(HighScores[0].Score, 12);
-  EXPECT_EQ(HighScoreLine(Entry("a\r\nb", 1)), "<High name=\"a\" score=\"1\" fromcite=\"0\" />");
+  EXPECT_EQ(HighScoreLine(Entry("a\r\nb", 1)), "<High score=\"1\" fromcite=\"0\" name=\"a\" />");
+}
+
+TEST_F(HighScoresTest, EveryTypedNameReadsBackAsShown) {
+  const std::vector<std::string> Names = {"Al score=",  "x fromcite=", "name=",       "score=\"9\"x",  "a<b",
+                                          "/>",         "~",           "Zo\xE9 \xC4\xFF", " score=1 /> ", "<High"};
+  HighScores.clear();
+  for (size_t I = 0; I < Names.size(); ++I) HighScores.push_back(Entry(Names[I], 100 - static_cast<int32_t>(I)));
+  HighScores[1].FromCite = 3;
+  SaveHighScores(FilePath());
+  LoadHighScores(FilePath());
+  ASSERT_EQ(HighScores.size(), Names.size());
+  for (size_t I = 0; I < Names.size(); ++I) {
+    // A double quote ends the stored name: "score=\"9\"x" keeps "score=".
+    EXPECT_EQ(HighScores[I].Name, I == 3 ? "score=" : Names[I]) << I;
+    EXPECT_EQ(HighScores[I].Score, 100 - static_cast<int32_t>(I)) << I;
+  }
+  EXPECT_EQ(HighScores[1].FromCite, 3);
+}
+
+TEST_F(HighScoresTest, UnreadableFileIsNeverOverwritten) {
+  WriteTable({HighLine("a", 50), HighLine("b", 40)});
+  const std::string Good = TempDir::Read(FilePath());
+  const std::string Kept = Dir.Write("kept", Good);
+  MakeUnreadable(FilePath());
+  EXPECT_THROW(LoadHighScores(FilePath()), vcl::Exception);
+  Score = 45;
+  try {
+    Confirm("New");
+    ADD_FAILURE() << "saved over a file it could not read";
+  } catch (const vcl::Exception& Error) {
+    EXPECT_EQ(Error.Message(), "Cannot open file " + FilePath());
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(FilePath()));
+  EXPECT_EQ(Calls.Closes, 0);  // the dialog stays open for another try
+  // Readable again: the file's entries are read first and the new one goes among them.
+  std::filesystem::remove(FilePath());
+  std::filesystem::copy_file(Kept, FilePath());
+  Confirm("New");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"a", "New", "b"}));
+  LoadHighScores(FilePath());
+  EXPECT_EQ(Scores(), (std::vector<int32_t>{50, 45, 40}));
 }
 
 TEST_F(HighScoresTest, FailedSaveLeavesTheDialogOpenAndARetryInsertsOnce) {

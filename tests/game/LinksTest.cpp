@@ -133,6 +133,9 @@ TEST_F(LinksTest, ClosedLinks) {
       {"matched pair", {{0, "2"}, {1, "4"}}, 0, true, {0, 1}},
       {"partner lacks the port", {{0, "2"}, {1, "3"}}, 0, false, {0}},
       {"loop, depth first", {{0, "23"}, {1, "34"}, {3, "12"}, {4, "14"}}, 0, true, {0, 1, 4, 3}},
+      // The loop comes back to cell 0 from below, where it has no port: a visited cell still needs it.
+      {"loop back to a visited cell without the port", {{0, "2"}, {1, "34"}, {3, "12"}, {4, "14"}}, 0, false,
+       {0, 1, 4, 3}},
       {"open far end", {{0, "2"}, {1, "24"}, {2, "34"}}, 0, false, {0, 1, 2}},
   };
   for (const Case& C : Cases) {

@@ -1,8 +1,6 @@
 // The saved game: the file's lines, a save and load round trip, the plan's missing slots and damaged files.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <set>
@@ -15,6 +13,7 @@
 #include "platform/vcl/Exception.h"
 #include "platform/vcl/StringList.h"
 #include "support/CUnit.h"
+#include "support/FileLimits.h"
 
 namespace {
 
@@ -306,11 +305,10 @@ TEST_F(SavedGameTest, FileErrors) {
 }
 
 TEST_F(SavedGameTest, UnreadableFileIsAnError) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
   PlayedGame();
   SaveGame();
   const TSnapshot Before = Snapshot();
-  std::filesystem::permissions(FilePath(), std::filesystem::perms::none);
+  MakeUnreadable(FilePath());
   try {
     LoadGame();
     ADD_FAILURE() << "read an unreadable file";

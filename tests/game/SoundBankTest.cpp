@@ -229,14 +229,20 @@ TEST_F(SoundBankTest, TheSkinReplacesTheBankAndStartsItsMusic) {
   EXPECT_EQ(CurrentMusic, "Other.mod") << "a skin load keeps the music last started";
 }
 
-TEST_F(SoundBankTest, ABrokenListKeepsTheSoundsBeforeItAndRaises) {
+TEST_F(SoundBankTest, ABrokenListKeepsTheSoundsBeforeItAndTheSkinReadsOn) {
   NEEDS_OUTPUT();
-  auto Pack = Sounds({{"InfoCard.xml", "<Musics sfile=\"S.txt\" mfile=\"M.txt\" playmusic=\"Tune.mod\">\n"},
+  auto Pack = Sounds({{"InfoCard.xml", "<Musics sfile=\"S.txt\" mfile=\"M.txt\" playmusic=\"Tune.mod\">\n"
+                                       "<Window shape=\"After\">\n"},
                       {"S.txt", "Click.wav\nGone.wav\nPut.wav"},
                       {"M.txt", "Tune.mod"}});
-  EXPECT_THROW(LoadInfoCard(*Pack), vcl::Exception);
-  EXPECT_EQ(Names(), (std::vector<std::string>{"Click.wav"}));
-  EXPECT_TRUE(CurrentMusic.empty());
+  LoadInfoCard(*Pack);
+  EXPECT_EQ(SkinReadErrors, (std::vector<std::string>{"Cannot load file (wrong file name)"}));
+  // The sounds before the broken line, then the music list and the lines after.
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Click.wav", "Tune.mod"}));
+  EXPECT_EQ(CurrentMusic, "Tune.mod");
+  EXPECT_EQ(WindowShapeName, "After");
+  LoadInfoCard(*Sounds({{"InfoCard.xml", ""}}));
+  EXPECT_TRUE(SkinReadErrors.empty());
 }
 
 TEST_F(SoundBankTest, StartSoundSetsTheVolumesWithOrWithoutOutput) {

@@ -9,7 +9,6 @@
 #include "game/WindowStack.h"
 #include "platform/image/JpegImage.h"
 #include "platform/image/PngImage.h"
-#include "platform/vcl/AtomicFile.h"
 
 TCalls Calls;
 
@@ -34,11 +33,8 @@ void HideHints() {
 }
 
 // The image readers record what they were given and decode nothing.
-void image::TPngImage::LoadFromFile(const std::string& Path) {
-  std::string Bytes;
-  vcl::ReadWholeFile(Path, Bytes);
-  Calls.Images.push_back("png " + Bytes);
-  throw image::EPngFileNotFound(Path);
+void image::TPngImage::LoadFromMemory(const uint8_t* Data, size_t Size) {
+  Calls.Images.push_back("png " + std::string(reinterpret_cast<const char*>(Data), Size));
 }
 
 void image::TJpegImage::LoadFromStream(vcl::TMemoryStream& Stream) { Calls.Images.push_back("jpg " + Stream.AsString()); }

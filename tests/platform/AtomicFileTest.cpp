@@ -1,13 +1,13 @@
 // Atomic replace: the old file survives every failed write, and no temporary is left behind.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "platform/vcl/AtomicFile.h"
 #include "platform/vcl/Exception.h"
 #include "platform/vcl/IniFile.h"
+#include "support/FileLimits.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -15,28 +15,6 @@ namespace {
 size_t EntriesIn(const TempDir& Dir) {
   return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(Dir.Path), {}));
 }
-
-// Files may grow to Bytes while it lives: writes beyond fail with EFBIG, as on a full disk.
-// Root is not exempt from this limit, unlike from file permissions.
-class FileSizeLimit {
-public:
-  explicit FileSizeLimit(rlim_t Bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &Old);
-    OldHandler = ::signal(SIGXFSZ, SIG_IGN);
-    rlimit l = Old;
-    l.rlim_cur = Bytes;
-    Ok = ::setrlimit(RLIMIT_FSIZE, &l) == 0;
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &Old);
-    ::signal(SIGXFSZ, OldHandler);
-  }
-  bool Ok = false;
-
-private:
-  rlimit Old{};
-  sighandler_t OldHandler;
-};
 
 } // namespace
 
@@ -99,4 +77,25 @@ TEST(TIniFile, KeysWrittenBeforeAFailedWriteStay) {
   EXPECT_EQ(ini.ReadString("Options", "PlayerName", ""), "Ann");
   EXPECT_EQ(ini.ReadString("Options", "Board", "none"), "none");
   EXPECT_EQ(EntriesIn(dir), 1u);
+}
+
+TEST(WriteFileAtomic, TemporaryLeftByACutWriteIsRemovedAtTheNextWrite) {
+  TempDir dir;
+  const std::string path = dir.Write("HighScore.dat", "old");
+  const std::string other = dir.Write("elsewhere", "keep");
+  struct TCase {
+    const char* What;
+    void (*Plant)(const std::string& Tmp, const std::string& Other);
+  };
+  const TCase Cases[] = {
+      {"a part-written file", [](const std::string& Tmp, const std::string&) { std::ofstream(Tmp) << "half a ta"; }},
+      {"a link to another file", [](const std::string& Tmp, const std::string& Other) { std::filesystem::create_symlink(Other, Tmp); }},
+  };
+  for (const TCase& c : Cases) {
+    c.Plant(path + ".tmp~", other);
+    vcl::WriteFileAtomic(path, c.What);
+    EXPECT_EQ(TempDir::Read(path), c.What);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path + ".tmp~"))) << c.What;
+    EXPECT_EQ(TempDir::Read(other), "keep") << c.What;
+  }
 }

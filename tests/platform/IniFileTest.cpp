@@ -197,3 +197,25 @@ TEST(TIniFile, AFailedWriteRaisesWithThePath) {
   EXPECT_THROW(vcl::TIniFile(dir.File("cfgdir")).WriteString("A", "B", "C"), vcl::EIniFileException);
   EXPECT_TRUE(std::filesystem::is_directory(dir.File("cfgdir")));
 }
+
+TEST(TIniFile, HeldWritesReachTheFileInOneReplace) {
+  TempDir dir;
+  const std::string path = dir.Write("options.cfg", "; kept\r\n[Options]\r\nBoard=a.brd\r\n");
+  vcl::TIniFile ini(path);
+  ini.BeginUpdate();
+  ini.WriteString("Options", "Board", "b.brd");
+  ini.WriteInteger("Game", "ShowEffects", 0);
+  EXPECT_EQ(ini.ReadString("Options", "Board", ""), "b.brd");  // reads see the held values
+  EXPECT_EQ(TempDir::Read(path), "; kept\r\n[Options]\r\nBoard=a.brd\r\n");
+  ini.UpdateFile();
+  EXPECT_EQ(TempDir::Read(path), "; kept\r\n[Options]\r\nBoard=b.brd\r\n\r\n[Game]\r\nShowEffects=0\r\n");
+  EXPECT_EQ(vcl::TIniFile(path).ReadString("Options", "Board", ""), "b.brd");
+
+  // A file that exists but cannot be read is never replaced by the held keys alone.
+  std::filesystem::remove(path);
+  std::filesystem::create_directory(path);
+  ini.BeginUpdate();
+  EXPECT_THROW(ini.WriteString("Options", "Board", "c.brd"), vcl::EIniFileException);
+  ini.UpdateFile();
+  EXPECT_TRUE(std::filesystem::is_directory(path));
+}

@@ -253,6 +253,26 @@ TEST(Shell, StartsXdgOpenWithoutAShellAndReapsIt) {
   EXPECT_EQ(TempDir::Read(log), "./-v.url\n");
   EXPECT_TRUE(WaitFor(AllReaped));
 
+  // An internet shortcut opens the page it names, as the Windows shell does; a file that only
+  // bears the ending is opened itself.
+  const struct {
+    std::string Text, Opened;
+  } Shortcuts[] = {
+      {"[InternetShortcut]\r\nURL=file:///games/morvadine/help.html\r\n", "file:///games/morvadine/help.html"},
+      {"[{000214A0-0000-0000-C000-000000000046}]\nURL=elsewhere\n[InternetShortcut]\nIconIndex=0\nurl=https://example.org/\n",
+       "https://example.org/"},
+      {"[Other]\nURL=https://example.org/\n", ""},
+      {"no shortcut at all", ""},
+  };
+  for (const auto& S : Shortcuts) {
+    std::filesystem::remove(log);
+    const std::string file = dir.Write("Kelvarion.url", S.Text);
+    ASSERT_TRUE(win::ShellOpen(file));
+    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(log); }));
+    EXPECT_EQ(TempDir::Read(log), (S.Opened.empty() ? file : S.Opened) + "\n") << S.Text;
+    EXPECT_TRUE(WaitFor(AllReaped));
+  }
+
   // Without xdg-open the call reports failure and leaves nothing running.
   ::setenv("PATH", dir.File("empty").c_str(), 1);
   EXPECT_FALSE(win::ShellOpen(path));

@@ -1,10 +1,12 @@
 // The board list (names, previews, the preview element) and the change of board pack in the running game.
+#include <algorithm>
 #include <filesystem>
 
 #include "GameHarness.h"
 #include "engine/SurfEngine.h"
 #include "game/Boards.h"
 #include "game/Display.h"
+#include "game/HighScores.h"
 #include "game/MainForm.h"
 #include "game/Options.h"
 #include "game/Skin.h"
@@ -15,7 +17,6 @@
 #include "platform/vcl/Exception.h"
 #include "platform/win/Win.h"
 #include "support/FileFolder.h"
-#include "support/Random.h"
 
 namespace fs = std::filesystem;
 
@@ -36,7 +37,8 @@ struct TPackSpec {
 std::string InterfaceScript(const std::string& Marker) {
   return "[button] " + Marker + "\r\n[button] ScoreNumber\r\n"
          "[window] ChangeSkinWindow\r\n[list] ChangeBoardList\r\n[listrect] 0 0 200 100\r\n"
-         "[listeditnametochange] BoardNameField\r\n[edit] BoardNameField\r\n[button] BoardPreview\r\n";
+         "[listeditnametochange] BoardNameField\r\n[edit] BoardNameField\r\n[button] BoardPreview\r\n"
+         "[window] EnterNameDialog\r\n[edit] EnterNameDialogEdit\r\n";
 }
 
 void WriteBoard(const fs::path& File, const TPackSpec& P) {
@@ -90,10 +92,7 @@ protected:
   void StartWith(const std::vector<std::pair<std::string, TPackSpec>>& Packs, const std::string& Options = "") {
     WriteSkin(Options);
     for (const auto& [File, P] : Packs) Write(File, P);
-    App->CreateForm<TForm1>();
-    RandSeed = 4242;
-    Form1->Show();
-    App->ProcessMessages();
+    Launch();
     ASSERT_TRUE(GameStarted);
     Pass();
   }
@@ -145,6 +144,43 @@ TEST_F(Boards, ListWithoutPacksEmptiesTheCaptionAndAMissingFolderChangesNothing)
   BoardFiles = {"kept"};
   BuildBoardList(ProgramDir + "boards/");
   EXPECT_EQ(BoardFiles, std::vector<std::string>{"kept"});
+}
+
+// The change-board window opened by its button: the name field, the selection and the preview all
+// name the board in use, and the list (one line shown) is scrolled to its line from either side.
+TEST_F(Boards, ChangeWindowShowsTheBoardInUseInFieldSelectionAndPreviewScrolledIntoView) {
+  const struct {
+    std::string InUse;
+    int32_t TopBefore;
+    int32_t Selected, TopAfter;
+    std::string Name;
+  } Cases[] = {{"generic.brd", 0, 5, 5, "Generic"}, {"a.brd", 4, 0, 0, "Alpha"}, {"c.brd", 2, 2, 2, "Gamma"}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.InUse);
+    TearDown();
+    SetUp();
+    std::vector<std::pair<std::string, TPackSpec>> Packs;
+    const char* Names[] = {"Alpha", "Beta", "Gamma", "Delta", "Epsilon"};
+    for (int I = 0; I < 5; ++I) Packs.push_back({std::string(1, static_cast<char>('a' + I)) + ".brd", {Names[I], "pv.png", 10 + I}});
+    Packs.push_back({"generic.brd", {"Generic", "pv.png", 20}});
+    StartWith(Packs, "[Options]\r\nBoard=" + C.InUse + "\r\n");
+    ASSERT_EQ(Board, C.InUse);
+    Interface.Lists[Engine.IndexOfList(Interface, "ChangeBoardList")].TopIndex = C.TopBefore;
+    TGButton Open;
+    Open.Name = "GameOptionsWindow_ChangeSkin";
+    Open.Window = MainLayer;
+    Open.State = StateNormal;
+    Open.CursorPos = NotEditing;
+    Open.RadioGroup = NoRadioGroup;
+    Open.Rect = {ShiftInWindowMode.X, ShiftInWindowMode.Y, ShiftInWindowMode.X + 10, ShiftInWindowMode.Y + 10};
+    Interface.Buttons.push_back(Open);
+    Click(app::TMouseButton::mbLeft, {5, 5});
+    ASSERT_EQ(Interface.Windows.at(Interface.CurrentWindow).Name, "ChangeSkinWindow");
+    EXPECT_EQ(BoardList().SelectedIndex, C.Selected);
+    EXPECT_EQ(BoardList().TopIndex, C.TopAfter);
+    EXPECT_EQ(Element("BoardNameField").Caption, C.Name);
+    EXPECT_EQ(Element("BoardPreview").Images[0], "preview" + std::to_string(C.Selected + 1));
+  }
 }
 
 TEST_F(Boards, SelectionSetsTheFirstThreePreviewImagesOnly) {
@@ -250,7 +286,9 @@ TEST_F(Boards, DamagedPackGivesItsErrorAndThePreviousBoardIsReadAgain) {
       SelectBoard(Name);
       ADD_FAILURE() << Name << " was taken";
     } catch (const vcl::Exception& E) {
-      EXPECT_STREQ(E.what(), "Cannot load file (wrong file name)") << Name;
+      // A pack without a header says so and names its file.
+      EXPECT_EQ(E.Message(), Name == "bad.brd" ? "Cannot open FileFolder (broked label): " + ProgramDir + "boards/bad.brd"
+                                               : "Cannot load file (wrong file name)");
     }
     EXPECT_EQ(Board, "generic.brd");
     EXPECT_EQ(BoardPack->FileName, ProgramDir + "boards/generic.brd");
@@ -313,21 +351,6 @@ TEST_F(Boards, BoardWithoutACellOrABornTypeIsRefusedAndThePreviousBoardIsReadAga
   }
 }
 
-TEST_F(Boards, NewGameOnABoardWithFewerTypesBearsOnlyItsTypes) {
-  TPackSpec Few{"Few", "", 10};
-  Few.Types = {{"13", "24"}, {"24", "13"}};  // straights: a lone one closes no link
-  StartWith({{"generic.brd", {"Generic", "", 10}}, {"few.brd", Few}});
-  ASSERT_EQ(CompFishkaTypes.size(), 11u);
-  // The plan names the last type of the board in use, which the new board lacks.
-  for (int32_t& T : NextBornFish) T = 10;
-  SelectBoard("few.brd");
-  ASSERT_EQ(CompFishkaTypes.size(), 2u);
-  ASSERT_FALSE(Fishkas.empty());
-  for (const TFishka& F : Fishkas) EXPECT_LT(F.FishkaType, 2);
-  for (int32_t T : NextBornFish) EXPECT_TRUE(T == 0 || T == 1) << T;
-  Pass(2);
-}
-
 TEST_F(Boards, WindowShapeLargerThanTheLimitLeavesTheWindowAsItWas) {
   const struct {
     int32_t Width, Height, WantWidth, WantHeight;
@@ -349,6 +372,40 @@ TEST_F(Boards, WindowShapeLargerThanTheLimitLeavesTheWindowAsItWas) {
     EXPECT_EQ(Form1->Width(), C.WantWidth) << C.Width << " x " << C.Height;
     EXPECT_EQ(Form1->Height(), C.WantHeight) << C.Width << " x " << C.Height;
     Pass(1);
+  }
+}
+
+TEST_F(Boards, GameEndedByAChangeOffersAScoreForTheTableItsNameDialog) {
+  TPackSpec G{"Generic", "", 10};
+  TPackSpec Small{"Small", "", 10};
+  Small.Width = Small.Height = 2;
+  for (const int32_t Played : {50, 0}) {
+    SCOPED_TRACE(Played);
+    TearDown();
+    SetUp();
+    ResetHighScores();
+    fs::remove(Dir.File("options.cfg"));  // the first round chose the small board
+    StartWith({{"generic.brd", G}, {"small.brd", Small}});
+    bool OutOfSmall = false;
+    for (int32_t C : Level.OccupiedFrags) OutOfSmall = OutOfSmall || C >= 4;
+    ASSERT_TRUE(OutOfSmall);
+    Score = Played;
+    OpenChangeSkinWindow();
+    const auto At = std::find(BoardFiles.begin(), BoardFiles.end(), "small.brd") - BoardFiles.begin();
+    Interface.Lists[Engine.IndexOfList(Interface, "ChangeBoardList")].SelectedIndex = static_cast<int32_t>(At);
+    ChangeSkinOk();
+    ASSERT_EQ(Frags.size(), 4u);
+    const int32_t NewGameScore = Score;
+    const bool Offered = Interface.CurrentWindow >= 0 && Interface.Windows[Interface.CurrentWindow].Name == "EnterNameDialog";
+    EXPECT_EQ(Offered, Played > 0);
+    if (!Offered) continue;
+    EXPECT_EQ(Element("EnterNameDialogEdit").Caption, "Player");
+    EnterNameOk();
+    ASSERT_EQ(HighScores.size(), 1u);
+    EXPECT_EQ(HighScores[0].Score, 50);
+    EXPECT_EQ(Score, NewGameScore);  // the new game goes on with its own score
+    EXPECT_EQ(ReplacedGameScore, -1);
+    Pass(2);
   }
 }
 
@@ -397,10 +454,7 @@ TEST(BoardInfo, DefaultPacksNameTheirBoardsAndHoldTheirPreviews) {
 // The built default packs in the running game: listed with previews, and a change there and back.
 TEST_F(Boards, DefaultPacksChangeThereAndBack) {
   fs::copy(fs::path(MORVA_GAME_DIR) / "boards", BoardsDir(), fs::copy_options::recursive);
-  App->CreateForm<TForm1>();
-  RandSeed = 4242;
-  Form1->Show();
-  App->ProcessMessages();
+  Launch();
   ASSERT_TRUE(GameStarted);
   Pass();
   // The default interface may lack the list; one made here lets the listing run.
@@ -418,6 +472,9 @@ TEST_F(Boards, DefaultPacksChangeThereAndBack) {
   SelectBoard("square.brd");
   EXPECT_EQ(Board, "square.brd");
   EXPECT_GE(Engine.IndexOfSurface("MouseCursor"), 0);
+  // Pieces and plans of the game that goes on there are of the square board's own types.
+  for (const TFishka& F : Fishkas) EXPECT_LT(static_cast<size_t>(F.FishkaType), CompFishkaTypes.size());
+  for (int32_t T : NextBornFish) EXPECT_LT(static_cast<size_t>(T), CompFishkaTypes.size());
   Pass(2);
   SelectBoard("generic.brd");
   EXPECT_EQ(Board, "generic.brd");

@@ -59,12 +59,16 @@ void GameHarness::TearDown() {
 }
 
 void GameHarness::WriteSkin(const std::string& Options) {
-  Spec = WriteSquareSkin(Dir.Path.string());
+  Spec = WriteSquareSkin(Dir.Path.string(), SkinWidth, SkinHeight);
   if (!Options.empty()) Dir.Write("options.cfg", Options);
 }
 
 void GameHarness::Start(const std::string& Options) {
   WriteSkin(Options);
+  Launch();
+}
+
+void GameHarness::Launch() {
   App->CreateForm<TForm1>();
   RandSeed = 4242;  // fixed after the seeding of the creation
   Form1->Show();

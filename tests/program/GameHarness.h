@@ -25,6 +25,8 @@ protected:
   void WriteSkin(const std::string& Options = "");
   // FormCreate through the application, then the window is shown and the first activation runs.
   void Start(const std::string& Options = "");
+  // The same start on the packs already in the folder.
+  void Launch();
   // Handles waiting messages, then runs Count idle passes.
   void Pass(int Count = 1);
   // Moves the clock to Ms.
@@ -45,6 +47,7 @@ protected:
   std::shared_ptr<ddraw::THeadlessDisplay> Display;
   std::unique_ptr<app::TApplication> App;
   TSquareBoard Spec;
+  int32_t SkinWidth = 4, SkinHeight = 3;  // cells of the square board WriteSkin writes
   std::string OldCwd;
   uint32_t Clock = 1000;
 };

@@ -1,9 +1,12 @@
 // options.cfg: defaults, the integer rule, the BornFishNum rule, odd values and the round trip.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "game/Options.h"
 #include "game/Startup.h"
 #include "platform/vcl/Exception.h"
+#include "support/FileLimits.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -139,6 +142,25 @@ TEST_F(OptionsFile, FullScreenKeepsTheLastWindowPosition) {
   EXPECT_EQ(FullScreenMode, 1);
   EXPECT_EQ(WindowModeX, 7);
   EXPECT_EQ(WindowModeY, 8);
+}
+
+TEST_F(OptionsFile, ASaveLandsWholeOrNotAtAll) {
+  const std::string Before = "[Options]\r\nBoard=old.brd\r\n";
+  WriteCfg(Before);
+  LoadOptions();
+  PlayerName = "Ann";
+  {
+    // Room for the first key written alone, not for the whole save.
+    FileSizeLimit Limit(Before.size() + 20);
+    ASSERT_TRUE(Limit.Ok);
+    EXPECT_THROW(SaveOptions(), vcl::Exception);
+  }
+  EXPECT_EQ(TempDir::Read(Dir.File("options.cfg")), Before);
+  SaveOptions();
+  EXPECT_FALSE(std::filesystem::exists(Dir.File("options.cfg.tmp~")));
+  ResetOptions();
+  LoadOptions();
+  EXPECT_EQ(PlayerName, "Ann");
 }
 
 TEST_F(OptionsFile, RefusedWriteRaises) {

@@ -12,6 +12,7 @@
 #include "game/Options.h"
 #include "game/Startup.h"
 #include "game/State.h"
+#include "platform/bass/Bass.h"
 #include "platform/vcl/Exception.h"
 
 namespace {
@@ -322,6 +323,14 @@ TEST_F(GameHarness, PageUpUndoesTheLastPut) {
   EXPECT_FALSE(UndoAvailable);
   EXPECT_EQ(TypeOn(To), -1);
   EXPECT_NE(TypeOn(P.Cell), -1);
+}
+
+// The sound starts after the options are read, so it takes their volumes rather than the defaults.
+TEST_F(GameHarness, TheSoundStartsWithTheVolumesOfTheOptionsFile) {
+  Start("[Options]\r\nMusicVolumeIdx=4\r\nSoundVolumeIdx=5\r\n");
+  EXPECT_EQ(bass::GlobalVolumes().Music, 40);
+  EXPECT_EQ(bass::GlobalVolumes().Sample, 20);
+  EXPECT_EQ(bass::GlobalVolumes().Stream, 0);
 }
 
 TEST_F(GameHarness, ClosingTheWindowSavesTheOptions) {

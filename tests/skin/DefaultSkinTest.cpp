@@ -516,6 +516,7 @@ TEST_P(DefaultSkin, SoundListsNameSoftSamplesAndWholeModules) {
   }
   ASSERT_EQ(Starts.size(), 1u) << "a second tune would sound over the first";
   std::set<std::string> Samples, Modules;
+  std::map<std::string, int32_t> Peaks;
   for (const auto& [List, Module] : Lists) {
     TFileFolder* From = Holder(List);
     ASSERT_NE(From, nullptr) << List;
@@ -562,13 +563,18 @@ TEST_P(DefaultSkin, SoundListsNameSoftSamplesAndWholeModules) {
       EXPECT_LT(Count, 22050u * 5 / 2) << "at most 2.5 s";
       int32_t Peak = 0;
       for (size_t K = 0; K < Count; ++K) Peak = std::max(Peak, std::abs(int32_t(int16_t(U16(44 + 2 * K)))));
-      EXPECT_GT(Peak, 32767 / 5) << "audible";
+      // Quiet alone, since five births sound in phase over the tune and a link's chimes.
+      EXPECT_GT(Peak, 32767 / 25) << "audible";
       EXPECT_LT(Peak, 32767 * 9 / 10) << "room for several at once";
+      Peaks[Name] = Peak;
       // No step at either end, which would click.
       EXPECT_LT(std::abs(int16_t(U16(44))), 330);
       EXPECT_LT(std::abs(int16_t(U16(44 + 2 * (Count - 1)))), 330);
     }
   }
+  // A put that closes a link with a bonus and empties the board: five births in the same tick.
+  EXPECT_LT(5 * Peaks["Born.wav"] + Peaks["Put.wav"] + Peaks["Closed.wav"] + Peaks["Bonus.wav"], 32767 * 7 / 10)
+      << "room for the tune at the loudest moment";
   EXPECT_TRUE(Samples.count("Click.wav")) << "the game plays it by name";
   EXPECT_TRUE(Modules.count(Starts[0])) << Starts[0];
   // Every sound the scripts play is a listed sample.

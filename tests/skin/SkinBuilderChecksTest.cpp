@@ -8,6 +8,8 @@
 
 #include "skinbuilder/Checks.h"
 #include "skinbuilder/Geometry.h"
+#include "skinbuilder/HelpPage.h"
+#include "skinbuilder/InterfaceChecks.h"
 #include "skinbuilder/Packs.h"
 #include "skinbuilder/SkinText.h"
 #include "support/TempDir.h"
@@ -199,5 +201,74 @@ INSTANTIATE_TEST_SUITE_P(
         CardFault{"MoveRectOverBoard", "right=\"640\" bottom=\"50\"", "right=\"640\" bottom=\"90\"",
                   "overlaps the board"}),
     [](const auto& Info) { return std::string(Info.param.What); });
+
+} // namespace
+
+namespace {
+
+const std::vector<std::string> BoardNames = {"Hexagons", "Squares"};
+
+TEST_F(BrokenCardBase, TheDefaultInterfaceAndSoundsPass) {
+  const skin::Problems P = skin::CheckInterface(*Generic, *Generic, skin::ReadLanguageFiles(SkinDir), BoardNames);
+  EXPECT_TRUE(P.empty()) << P.front();
+  const skin::Problems Q = skin::CheckPack(skin::GenericPlan(SkinDir), *Generic, *Generic);
+  EXPECT_TRUE(Q.empty()) << Q.front();
+}
+
+// One edit to a source of the generic pack: its interface, effects or a language file.
+class BrokenInterface : public BrokenCardBase, public ::testing::WithParamInterface<CardFault> {};
+
+TEST_P(BrokenInterface, IsCaught) {
+  std::filesystem::copy(SkinDir, Dir.Path / "skin", std::filesystem::copy_options::recursive);
+  const std::string Root = (Dir.Path / "skin").string();
+  std::string Text = skin::ReadFile(Root + "/" + GetParam().File);
+  const size_t At = Text.find(GetParam().From);
+  ASSERT_NE(At, std::string::npos) << GetParam().From;
+  Text.replace(At, std::string(GetParam().From).size(), GetParam().To);
+  Dir.Write(std::string("skin/") + GetParam().File, Text);
+  const skin::PackPlan Plan = skin::GenericPlan(Root);
+  const skin::Pack Pack = skin::BuildPack(Plan, *Faces, Root, nullptr);
+  skin::Problems P = skin::CheckPack(Plan, Pack, Pack);
+  for (const std::string& Q : skin::CheckInterface(Pack, Pack, skin::ReadLanguageFiles(Root), BoardNames)) P.push_back(Q);
+  EXPECT_TRUE(Mentions(P, GetParam().Expected)) << (P.empty() ? "no problem found" : P.front());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, BrokenInterface,
+    ::testing::Values(
+        CardFault{"CaptionWiderThanItsButton", "[b] Highscore Rekorde", "[b] Highscore Bestenliste",
+                  "deu.lng: Highscore: the caption \"Bestenliste\" is 76 pixels wide", "lng/deu.lng"},
+        CardFault{"CheckBoxCaptionRunsIntoItsNeighbour", "[b] CBShowNextPiecies Show the next pieces",
+                  "[b] CBShowNextPiecies Show the next pieces on the board", "enu.lng: CBShowNextPiecies runs into GameModeTitle",
+                  "lng/enu.lng"},
+        CardFault{"HelpLineOutsideItsWindow", "~ The small pictures show where they will come.",
+                  "~ The small pictures show where they will come, one for every piece of the next birth.",
+                  "enu.lng: HelpTabRulesText: reaches", "lng/enu.lng"},
+        CardFault{"PictureNarrowerThanItsButton", "[text] New game\n[rect] 60 112 200 32", "[text] New game\n[rect] 105 112 110 32",
+                  "GameOverWindow_Ok: its picture WideBtnN is 200 pixels wide", "generic/interface.txt"},
+        CardFault{"NameLongerThanItsField", "[length] 15", "[length] 30", "EnterNameDialogEdit: a name of 31",
+                  "generic/interface.txt"},
+        CardFault{"ScrollMarkOverTheDownButton", "[listdownbutton] ListDown", "[listdownbutton] ListUp",
+                  "ChangeBoardList: the scroll mark at the end of the list", "generic/interface.txt"},
+        CardFault{"BirthsTooLoud", "[playsound] Born.wav", "[playsound] GameOver.wav", "the loudest moment clips (5 x GameOver.wav",
+                  "generic/effects.txt"}),
+    [](const auto& Info) { return std::string(Info.param.What); });
+
+TEST(HelpPage, TheShortcutNamesThePageAsAFileUrl) {
+  const struct {
+    std::string Path, Url;
+  } Cases[] = {{"/opt/morvadine/help.html", "file:///opt/morvadine/help.html"},
+               {"/home/an na/Spiele/Über/help.html", "file:///home/an%20na/Spiele/%C3%9Cber/help.html"},
+               {"/g/a#b?c%d.html", "file:///g/a%23b%3Fc%25d.html"}};
+  for (const auto& C : Cases) EXPECT_EQ(skin::FileUrl(C.Path), C.Url) << C.Path;
+  EXPECT_EQ(skin::InternetShortcut("file:///x"), "[InternetShortcut]\r\nURL=file:///x\r\n");
+}
+
+TEST(HelpPage, TheShippedShortcutNamesTheShippedPage) {
+  const std::string Link = skin::ReadFile(std::string(MORVA_GAME_DIR) + "/Kelvarion.url");
+  const std::filesystem::path Page = std::filesystem::absolute(std::filesystem::path(MORVA_GAME_DIR) / "help.html").lexically_normal();
+  EXPECT_EQ(Link, skin::InternetShortcut(skin::FileUrl(Page.string())));
+  EXPECT_NE(skin::ReadFile(Page.string()).find("<title>Morvadine</title>"), std::string::npos);
+}
 
 } // namespace

@@ -102,7 +102,8 @@ TEST_F(FileFolderTest, DamagedHeaderOrDirectoryGivesAnEmptyPack) {
     EXPECT_TRUE(f->Dir.empty());
     EXPECT_TRUE(f->Files.empty());
     EXPECT_EQ(f->IndexOfFile("a"), -1);
-    EXPECT_EQ(ErrorOf(*f, "a"), WrongName);
+    // The error a reader meets names the damage and the file.
+    EXPECT_EQ(ErrorOf(*f, "a"), c.Error + ": " + path);
     EXPECT_EQ(f->DataStart, 0);
   }
 }

@@ -173,9 +173,10 @@ TEST_F(PackToolTest, ExtractFailures) {
     EXPECT_EQ(r.Out, "") << c.Name;
     EXPECT_EQ(r.Err, c.Err) << c.Name;
   }
-  r = Run({"extract", Dir.Write("bad.brd", "junk"), "whole"});
+  const std::string bad = Dir.Write("bad.brd", "junk");
+  r = Run({"extract", bad, "whole"});
   EXPECT_EQ(r.Code, 1);
-  EXPECT_EQ(r.Err, "Cannot load file (wrong file name)\n");
+  EXPECT_EQ(r.Err, "Cannot open FileFolder (wrong file size): " + bad + "\n");
 }
 
 TEST_F(PackToolTest, MissingPackAndUsage) {

@@ -186,8 +186,22 @@ Image ScrollButton(bool Up) {
   return img;
 }
 
+// Laid over the open tab by its own page: a bright rim, clear in the middle so that the tab's
+// white caption shows through on the tab's own dark face.
+Image TabMark(int W, int H) {
+  Image img(W, H);
+  cairo_t* c = img.Cr();
+  RoundedRect(c, 1.5, 1.5, W - 3, H - 3, 8);
+  SetColor(c, GoldLight, 1);
+  cairo_set_line_width(c, 2);
+  cairo_stroke(c);
+  return img;
+}
+
+constexpr int TrackMarkHeight = 12;
+
 Image TrackMark() {
-  Image img(18, 12);
+  Image img(18, TrackMarkHeight);
   cairo_t* c = img.Cr();
   RoundedRect(c, 5, 1, 8, 10, 4);
   Radial(c, 9, 6, 0, 6, GoldLight, 1, Gold, 0.8);
@@ -227,9 +241,9 @@ const std::map<std::string, Art>& Table() {
     const struct {
       const char* Name;
       int W, H;
-    } windows[] = {{"WndGameMenu", 260, 330},  {"WndHelp", 480, 420},     {"WndOptions", 500, 430},
+    } windows[] = {{"WndGameMenu", 260, 330},  {"WndHelp", 480, 420},     {"WndOptions", 540, 430},
                    {"WndChangeSkin", 440, 290}, {"WndLanguage", 300, 264}, {"WndHighScore", 460, 500},
-                   {"WndClearSure", 320, 156},  {"WndGameOver", 320, 162}, {"WndEnterName", 340, 192}};
+                   {"WndClearSure", 320, 156},  {"WndGameOver", 320, 162}, {"WndEnterName", 380, 192}};
     for (const auto& w : windows) t[w.Name] = [w] { return WindowBody(w.W, w.H); };
     const struct {
       const char* Prefix;
@@ -249,8 +263,15 @@ const std::map<std::string, Art>& Table() {
     t["EditCursor"] = [] { return EditCursor(); };
     t["ListBack"] = [] { return Recess(220, 145, 8, false); };
     t["ListUp"] = [] { return ScrollButton(true); };
-    t["ListDown"] = [] { return ScrollButton(false); };
+    // The scroll mark's range ends at the down button's top plus the mark's height (the game knows
+    // no mark height when it reads the script): the mark lands in the clear rows above the arrow.
+    t["ListDown"] = [] {
+      Image img(18, 18 + TrackMarkHeight);
+      img.Paint(ScrollButton(false), 0, TrackMarkHeight);
+      return img;
+    };
     t["ListTrack"] = [] { return TrackMark(); };
+    t["TabMark"] = [] { return TabMark(100, 28); };
     t["ListCursor"] = [] { return ListCursor(196, 20); };
     t["PreviewFrame"] = [] { return Recess(168, 128, 4, true); };
     return t;

@@ -1,5 +1,6 @@
 #include "skinbuilder/LanguageFiles.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -28,25 +29,34 @@ std::string LanguageFileText(const std::string& Utf8) {
   return out;
 }
 
-void WriteLanguageFiles(const std::string& SkinRoot, const std::string& GameDir) {
+std::vector<LanguageText> ReadLanguageFiles(const std::string& SkinRoot) {
   namespace fs = std::filesystem;
-  const fs::path from = fs::path(SkinRoot) / "lng", to = fs::path(GameDir) / "lng";
+  const fs::path from = fs::path(SkinRoot) / "lng";
   if (!fs::exists(from / "enu.lng")) throw std::runtime_error(from.string() + ": enu.lng is missing");
-  fs::create_directories(to);
+  std::vector<LanguageText> out;
   for (const fs::directory_entry& e : fs::directory_iterator(from)) {
     if (e.path().extension() != ".lng") continue;
     std::ifstream in(e.path(), std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    std::string latin;
     try {
-      latin = LanguageFileText(text.str());
+      out.push_back({e.path().filename().string(), LanguageFileText(text.str())});
     } catch (const std::exception& x) {
       throw std::runtime_error(e.path().string() + ": " + x.what());
     }
-    std::ofstream out(to / e.path().filename(), std::ios::binary | std::ios::trunc);
-    out << latin;
-    if (!out) throw std::runtime_error("cannot write " + (to / e.path().filename()).string());
+  }
+  std::sort(out.begin(), out.end(), [](const LanguageText& A, const LanguageText& B) { return A.File < B.File; });
+  return out;
+}
+
+void WriteLanguageFiles(const std::vector<LanguageText>& Languages, const std::string& GameDir) {
+  namespace fs = std::filesystem;
+  const fs::path to = fs::path(GameDir) / "lng";
+  fs::create_directories(to);
+  for (const LanguageText& l : Languages) {
+    std::ofstream out(to / l.File, std::ios::binary | std::ios::trunc);
+    out << l.Text;
+    if (!out) throw std::runtime_error("cannot write " + (to / l.File).string());
   }
 }
 

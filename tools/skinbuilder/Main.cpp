@@ -10,6 +10,8 @@
 #include "skinbuilder/Checks.h"
 #include "skinbuilder/ContactSheet.h"
 #include "skinbuilder/DemoScript.h"
+#include "skinbuilder/HelpPage.h"
+#include "skinbuilder/InterfaceChecks.h"
 #include "skinbuilder/LanguageFiles.h"
 #include "skinbuilder/Packs.h"
 
@@ -50,18 +52,24 @@ int main(int argc, char** argv) {
       for (const std::string& p : skin::CheckPack(genericPlan, generic, generic)) problems.push_back(p);
       for (const std::string& p : skin::CheckPack(squarePlan, square, generic)) problems.push_back(p);
       for (const std::string& p : skin::CheckAcrossPacks({&generic, &square}, generic)) problems.push_back(p);
+      const std::vector<skin::LanguageText> languages = skin::ReadLanguageFiles(skinDir);
+      std::vector<std::string> boardNames;
+      for (const skin::Pack* p : {&generic, &square}) boardNames.push_back(skin::ParseInfoCard(*p->FindText("InfoCard.xml")).BoardName);
+      for (const skin::Pack* p : {&generic, &square})
+        for (const std::string& q : skin::CheckInterface(*p, generic, languages, boardNames)) problems.push_back(q);
       if (!problems.empty()) {
         for (const std::string& p : problems) std::cerr << "skinbuilder: " << p << "\n";
         std::cerr << "skinbuilder: " << problems.size() << " problem(s); no pack written\n";
         result = 1;
       } else {
-        // The program folder: the packs go to boards/, the language files to lng/,
-        // the demonstration beside the program.
+        // The program folder: the packs go to boards/, the language files to lng/, the
+        // demonstration, the help page and the maker's link beside the program.
         if (!gameDir.empty()) {
           std::filesystem::create_directories(gameDir + "/boards");
           for (const skin::Pack* p : {&generic, &square})
             packwriter::WritePack(gameDir + "/boards/" + p->FileName, p->Entries);
-          skin::WriteLanguageFiles(skinDir, gameDir);
+          skin::WriteLanguageFiles(languages, gameDir);
+          skin::WriteHelpPage(skinDir, gameDir);
           std::ofstream demo(gameDir + "/MorvadineDemo.dat", std::ios::binary | std::ios::trunc);
           demo << skin::DemoText(genericPlan.Geometry);
           if (!demo) throw std::runtime_error("cannot write " + gameDir + "/MorvadineDemo.dat");

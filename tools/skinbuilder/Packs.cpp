@@ -3,6 +3,7 @@
 #include "skinbuilder/Packs.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -215,6 +216,9 @@ const std::string* ResolveText(const Pack& P, const Pack& Generic, const std::st
   return Generic.FindText(Entry);
 }
 
+// Below full scale, with a margin for the mixer's rounding of channel levels.
+constexpr double LoudestMomentLimit = 0.9;
+
 std::string Size(const Image& I) { return std::to_string(I.Width()) + " x " + std::to_string(I.Height()); }
 
 } // namespace
@@ -425,6 +429,51 @@ Problems CheckPack(const PackPlan& Plan, const Pack& P, const Pack& Generic) {
       std::vector<std::string> w = Words(line);
       if (w.size() >= 2 && Lower(w[0]) == "[playsound]" && !samples.count(w[1]))
         fail(script + " plays " + w[1] + ", which no sample list holds");
+    }
+  }
+
+  // The loudest moment: a put closes a link with the largest bonus and empties the board, so five
+  // pieces are born in one tick, all over the loudest tune. Every peak is counted as if they met.
+  if (effects) {
+    EffectsScan scan = ScanEffects(*effects);
+    struct Part {
+      std::string Name;
+      int Times;
+      double Peak;
+    };
+    auto partsOf = [&](const std::string& Type, int Times) {
+      std::vector<Part> parts;
+      for (const std::string& name : scan.Sounds[Type])
+        if (const std::string* bytes = ResolveText(P, Generic, name)) parts.push_back({name, Times, WavPeak(*bytes)});
+      return parts;
+    };
+    auto sum = [](const std::vector<Part>& Parts) {
+      double s = 0;
+      for (const Part& p : Parts) s += p.Times * p.Peak;
+      return s;
+    };
+    std::vector<Part> loudest;
+    for (auto [type, times] : {std::pair{"BornFishka", 5}, {"PutFishka", 1}, {"ClosedLink", 1}, {"ClosedLinkSound", 1}})
+      for (const Part& p : partsOf(type, times)) loudest.push_back(p);
+    std::vector<Part> bonus;
+    for (const IntTag& i : c.Ints)
+      if (std::vector<Part> b = partsOf(i.Effect, 1); sum(b) > sum(bonus)) bonus = b;
+    loudest.insert(loudest.end(), bonus.begin(), bonus.end());
+    Part tune{"", 1, 0};
+    for (const std::string& m : modules)
+      if (const std::string* bytes = ResolveText(P, Generic, m); bytes && ModulePeak(*bytes) > tune.Peak)
+        tune = {m, 1, ModulePeak(*bytes)};
+    loudest.push_back(tune);
+    if (sum(loudest) > LoudestMomentLimit) {
+      std::string what;
+      for (const Part& p : loudest) {
+        char part[96];
+        std::snprintf(part, sizeof part, "%s%d x %s %.3f", what.empty() ? "" : ", ", p.Times, p.Name.c_str(), p.Peak);
+        what += part;
+      }
+      char total[64];
+      std::snprintf(total, sizeof total, "%.3f of full scale, above %.2f", sum(loudest), LoudestMomentLimit);
+      fail("the loudest moment clips (" + what + "): " + total);
     }
   }
 

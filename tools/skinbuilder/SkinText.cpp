@@ -166,13 +166,15 @@ InfoCard ParseInfoCard(const std::string& Text) {
 
 EffectsScan ScanEffects(const std::string& Text) {
   EffectsScan s;
+  std::string type;
   for (const std::string& line : TextLines(Text)) {
     std::vector<std::string> w = Words(line);
     if (w.empty()) continue;
     std::string key = Lower(w[0]);
     s.Keys.push_back(key);
     std::string v = w.size() > 1 ? w[1] : "%&";
-    if (key == "[effecttype]") s.TypeNames.push_back(v);
+    if (key == "[effecttype]") s.TypeNames.push_back(type = v);
+    if (key == "[playsound]" && !type.empty()) s.Sounds[type].push_back(v);
     if ((key == "[surfname]" && v != "%Fishka1" && v != "%Fishka2") || key == "[roundsurfname]" ||
         key == "[sparksurfname]")
       s.Surfaces.push_back(v);

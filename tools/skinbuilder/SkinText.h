@@ -1,5 +1,6 @@
 // Reading the skin's text sources the way the game reads them: InfoCard.xml tags and effects-script names.
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,7 @@ struct EffectsScan {
   std::vector<std::string> TypeNames;
   std::vector<std::string> Surfaces;  // named by templates and clone blocks, surface placeholders left out
   std::vector<std::string> Keys;      // every key used, lower-cased
+  std::map<std::string, std::vector<std::string>> Sounds;  // what each type plays, by type name
 };
 EffectsScan ScanEffects(const std::string& Text);
 

@@ -1,5 +1,6 @@
 // Sounds are sums of decaying partials and filtered noise, kept soft: quick attacks without clicks,
-// exponential tails, peaks well below full scale so that several can sound together.
+// exponential tails. The peaks are low because sounds meet: five births start in the same tick and
+// sum in phase, over the tune and a closed link's chimes; the skin's checks add them up.
 #include "skinbuilder/Sound.h"
 
 #include <algorithm>
@@ -8,6 +9,10 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+
+#ifdef MORVA_HAVE_MODPLUG
+#include "platform/bass/ModuleDecoding.h"
+#endif
 
 namespace skin {
 
@@ -80,13 +85,13 @@ Wave Click() {
     lp += 0.35f * (n.Next() - lp);
     w[i] = static_cast<float>(0.6 * std::sin(2 * M_PI * 1900 * t) * std::exp(-t / 0.004) + 0.3 * lp * std::exp(-t / 0.0015));
   }
-  return Finish(w, 0.45);
+  return Finish(w, 0.16);
 }
 
 Wave Take() {
   Wave w = Silence(0.09);
   AddGlide(w, 520, 880, 1);
-  return Finish(w, 0.4);
+  return Finish(w, 0.13);
 }
 
 Wave PutDown() {
@@ -97,7 +102,7 @@ Wave PutDown() {
     w[i] = static_cast<float>(std::sin(2 * M_PI * f * t) * std::min(1.0, t / 0.002) * std::exp(-t / 0.035));
   }
   AddBell(w, 0, 1320, 0.18, 0.025);
-  return Finish(w, 0.5);
+  return Finish(w, 0.12);
 }
 
 // Air through a filter whose opening rises and falls: a short whoosh.
@@ -113,13 +118,13 @@ Wave Whoosh() {
     double env = std::sin(M_PI * u);
     w[i] = static_cast<float>((lp1 - lp2) * env * env);
   }
-  return Finish(w, 0.35);
+  return Finish(w, 0.12);
 }
 
 Wave Born() {
   Wave w = Silence(0.2);
   AddGlide(w, 380, 1040, 1);
-  return Finish(w, 0.3);
+  return Finish(w, 0.055);
 }
 
 // Note frequencies from MIDI numbers.
@@ -138,9 +143,9 @@ const std::map<std::string, std::function<Wave()>>& Samples() {
       {"Put.wav", PutDown},
       {"Rotate.wav", Whoosh},
       {"Born.wav", Born},
-      {"Closed.wav", [] { return Chimes({81, 85, 88}, 0.06, 0.22, 0.75, 0.5); }},
-      {"Bonus.wav", [] { return Chimes({81, 85, 88, 93, 97}, 0.07, 0.25, 0.95, 0.5); }},
-      {"GameOver.wav", [] { return Chimes({76, 72, 69, 64}, 0.28, 0.45, 2.0, 0.45); }},
+      {"Closed.wav", [] { return Chimes({81, 85, 88}, 0.06, 0.22, 0.75, 0.12); }},
+      {"Bonus.wav", [] { return Chimes({81, 85, 88, 93, 97}, 0.07, 0.25, 0.95, 0.13); }},
+      {"GameOver.wav", [] { return Chimes({76, 72, 69, 64}, 0.28, 0.45, 2.0, 0.25); }},
   };
   return samples;
 }
@@ -311,6 +316,33 @@ std::optional<std::string> MakeModule(const std::string& Entry) {
   // The square board's second tune: the same four chords, starting from C.
   if (Entry == "squares.mod") return Theme("Morvadine squares", {2, 3, 0, 1});
   return std::nullopt;
+}
+
+double WavPeak(const std::string& Wav) {
+  if (Wav.size() < 44 || Wav.compare(0, 4, "RIFF") != 0 || Wav.compare(8, 4, "WAVE") != 0) return 0;
+  int top = 0;
+  for (size_t i = 44; i + 1 < Wav.size(); i += 2) {
+    const int v = static_cast<int16_t>(static_cast<uint8_t>(Wav[i]) | (static_cast<uint8_t>(Wav[i + 1]) << 8));
+    top = std::max(top, std::abs(v));
+  }
+  return top / 32768.0;
+}
+
+double ModulePeak(const std::string& Module) {
+#ifdef MORVA_HAVE_MODPLUG
+  bass::SetModuleDecoding(SampleRate, 0);  // as the game plays it, but once through
+  ModPlugFile* file = ModPlug_Load(Module.data(), static_cast<int>(Module.size()));
+  if (!file) return 0;
+  std::vector<int16_t> buffer(4096);
+  int top = 0;
+  for (int got; (got = ModPlug_Read(file, buffer.data(), static_cast<int>(buffer.size() * 2))) > 0;)
+    for (int i = 0; i < got / 2; ++i) top = std::max(top, std::abs(static_cast<int>(buffer[i])));
+  ModPlug_Unload(file);
+  return top / 32768.0;
+#else
+  (void)Module;
+  return 0;
+#endif
 }
 
 } // namespace skin

@@ -17,4 +17,10 @@ std::optional<std::string> MakeSample(const std::string& Entry);
 // The module made for a music entry name, or nothing for an unknown name.
 std::optional<std::string> MakeModule(const std::string& Entry);
 
+// The largest magnitude of a 16-bit PCM WAV file's samples, as a fraction of full scale; 0 for other data.
+double WavPeak(const std::string& Wav);
+// The largest magnitude of a module played once through as the game's audio layer decodes it (22050 Hz,
+// stereo, 16 bits), as a fraction of full scale; 0 where the game is built without a module decoder.
+double ModulePeak(const std::string& Module);
+
 } // namespace skin

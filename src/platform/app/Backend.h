@@ -38,6 +38,9 @@ public:
   virtual void ApplyWindow(const TWindowState& State) = 0;
   // Size of the screen in pixels.
   virtual TPoint ScreenSize() = 0;
+  // The part of the screen a window may use (without panels and docks), in screen
+  // coordinates; empty when it cannot be told.
+  virtual TRect UsableArea() = 0;
   // Moves the window with the mouse for as long as the left button stays down.
   virtual void BeginDrag() = 0;
 };

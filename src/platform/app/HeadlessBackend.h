@@ -24,6 +24,7 @@ public:
   void DestroyWindow() override { WindowExists = false; }
   void ApplyWindow(const TWindowState& State) override;
   TPoint ScreenSize() override { return Screen; }
+  TRect UsableArea() override { return Usable; }
   void BeginDrag() override;
 
   // Input as the window system would deliver it; X, Y in client coordinates.
@@ -53,6 +54,7 @@ public:
   int DragsBegun = 0;
   bool Dragging = false;
   TPoint Screen{1024, 768};
+  TRect Usable{0, 0, 1024, 768};
 
 private:
   void Post(uint32_t Msg, uint64_t WParam, int64_t LParam, bool Sent = false);

@@ -137,6 +137,13 @@ TPoint TSdlAppBackend::ScreenSize() {
   return TPoint{R.w, R.h};
 }
 
+TRect TSdlAppBackend::UsableArea() {
+  SDL_Rect R{0, 0, 0, 0};
+  int Display = SdlWindow ? SDL_GetWindowDisplayIndex(SdlWindow) : 0;
+  if (SDL_GetDisplayUsableBounds(Display < 0 ? 0 : Display, &R) != 0) return TRect{};
+  return TRect{R.x, R.y, R.x + R.w, R.y + R.h};
+}
+
 void TSdlAppBackend::CoverScreen() {
   SDL_Rect R{0, 0, 0, 0};
   int Display = SDL_GetWindowDisplayIndex(SdlWindow);

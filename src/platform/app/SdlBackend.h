@@ -18,6 +18,7 @@ public:
   void DestroyWindow() override;
   void ApplyWindow(const TWindowState& State) override;
   TPoint ScreenSize() override;
+  TRect UsableArea() override;
   void BeginDrag() override;
 
   // Full screen: the window covers the screen with no shape; with a mode set, the

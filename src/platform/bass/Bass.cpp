@@ -13,6 +13,8 @@
 
 #ifdef MORVA_HAVE_MODPLUG
 #include <libmodplug/modplug.h>
+
+#include "platform/bass/ModuleDecoding.h"
 #endif
 
 namespace {
@@ -191,15 +193,7 @@ bool BASS_Init(int32_t, uint32_t Freq, uint32_t, void*) {
   S.Silence.assign(4096, 0);
   S.SilentChunk = Mix_QuickLoad_RAW(S.Silence.data(), static_cast<Uint32>(S.Silence.size()));
 #ifdef MORVA_HAVE_MODPLUG
-  ModPlug_Settings Settings;
-  ModPlug_GetSettings(&Settings);
-  Settings.mFlags = MODPLUG_ENABLE_OVERSAMPLING;
-  Settings.mChannels = 2;
-  Settings.mBits = 16;
-  Settings.mFrequency = static_cast<int>(Freq);
-  Settings.mResamplingMode = MODPLUG_RESAMPLE_LINEAR;
-  Settings.mLoopCount = -1;
-  ModPlug_SetSettings(&Settings);
+  bass::SetModuleDecoding(static_cast<int>(Freq), -1);
 #endif
   S.Open = true;
   S.Paused = true;

@@ -14,9 +14,9 @@ namespace vcl {
 
 namespace {
 
-// Writes every byte to a new file at Path; false on any failure.
-bool WriteAll(const std::string& Path, const void* Data, size_t Size, bool Sync) {
-  int fd = ::open(Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+// Writes every byte to a new file at Path and flushes it; false on any failure.
+bool WriteAll(const std::string& Path, const void* Data, size_t Size) {
+  int fd = ::open(Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   bool ok = fd >= 0;
   size_t done = 0;
   while (ok && done < Size) {
@@ -25,7 +25,7 @@ bool WriteAll(const std::string& Path, const void* Data, size_t Size, bool Sync)
     if (n <= 0) ok = false;
     else done += static_cast<size_t>(n);
   }
-  if (ok && Sync && ::fsync(fd) != 0) ok = false;
+  if (ok && ::fsync(fd) != 0) ok = false;
   if (fd >= 0 && ::close(fd) != 0) ok = false;
   return ok;
 }
@@ -34,16 +34,15 @@ bool WriteAll(const std::string& Path, const void* Data, size_t Size, bool Sync)
 
 void WriteFileAtomic(const std::string& Path, const std::string& Bytes) {
   std::string tmp = Path + ".tmp~";
-  bool ok = WriteAll(tmp, Bytes.data(), Bytes.size(), true);
+  // One left by a write that was cut short is removed first, so the new one starts clean
+  // (and never writes through a link planted under that name).
+  ::unlink(tmp.c_str());
+  bool ok = WriteAll(tmp, Bytes.data(), Bytes.size());
   if (ok && std::rename(tmp.c_str(), Path.c_str()) != 0) ok = false;
   if (!ok) {
     ::unlink(tmp.c_str());
     throw EInOutError("Unable to write to " + Path);
   }
-}
-
-void WriteFileDirect(const std::string& Path, const void* Data, size_t Size) {
-  if (!WriteAll(Path, Data, Size, false)) throw EInOutError("Unable to write to " + Path);
 }
 
 bool ReadWholeFile(const std::string& Path, std::string& Bytes) {

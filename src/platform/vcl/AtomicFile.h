@@ -10,10 +10,6 @@ namespace vcl {
 // Raises EInOutError("Unable to write to <Path>") on failure.
 void WriteFileAtomic(const std::string& Path, const std::string& Bytes);
 
-// Replaces Path with the bytes in place, without the flush: for scratch files that need
-// no protection. Raises EInOutError("Unable to write to <Path>") on failure.
-void WriteFileDirect(const std::string& Path, const void* Data, size_t Size);
-
 // Reads a whole file; returns false when it does not exist or cannot be read.
 bool ReadWholeFile(const std::string& Path, std::string& Bytes);
 

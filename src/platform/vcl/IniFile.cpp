@@ -80,12 +80,6 @@ std::vector<Line> ParseFile(const std::string& Bytes) {
   return lines;
 }
 
-std::vector<Line> Load(const std::string& Path) {
-  std::string bytes;
-  if (!ReadWholeFile(Path, bytes)) return {};
-  return ParseFile(bytes);
-}
-
 // Index range [Begin, End) of the lines of the first section of that name; Begin is its header.
 bool FindSection(const std::vector<Line>& Lines, const std::string& Section, size_t& Begin, size_t& End) {
   const std::string name = Trim(Section);
@@ -108,6 +102,12 @@ long FindKey(const std::vector<Line>& Lines, const std::string& Section, const s
   for (size_t i = b + 1; i < e; ++i)
     if (SameName(Lines[i].Name, key)) return static_cast<long>(i);
   return -1;
+}
+
+// Anything at the path, or a path that cannot be looked at: only a clear "no such file" is absent.
+bool Exists(const std::string& Path) {
+  struct stat st;
+  return ::stat(Path.c_str(), &st) == 0 || errno != ENOENT;
 }
 
 std::string StripQuotes(const std::string& V) {
@@ -159,8 +159,34 @@ std::string Join(const std::vector<Line>& Lines) {
 
 } // namespace
 
+std::string TIniFile::Text() const {
+  if (Buffered) return Buffer;
+  std::string bytes;
+  return ReadWholeFile(Path, bytes) ? bytes : std::string();
+}
+
+void TIniFile::BeginUpdate() {
+  if (Buffered) return;
+  Buffered = true;
+  Dirty = false;
+  Buffer.clear();
+  Unreadable = !ReadWholeFile(Path, Buffer) && Exists(Path);
+}
+
+void TIniFile::UpdateFile() {
+  if (!Buffered) return;
+  Buffered = false;
+  if (!Dirty) return;
+  Dirty = false;
+  try {
+    WriteFileAtomic(Path, Buffer);
+  } catch (const Exception&) {
+    throw EIniFileException("Unable to write to " + Path);
+  }
+}
+
 std::string TIniFile::ReadString(const std::string& Section, const std::string& Ident, const std::string& Default) const {
-  std::vector<Line> lines = Load(Path);
+  std::vector<Line> lines = ParseFile(Text());
   long k = FindKey(lines, Section, Ident);
   if (k < 0 || !lines[static_cast<size_t>(k)].HasValue) return Default;
   return StripQuotes(lines[static_cast<size_t>(k)].Value);
@@ -177,23 +203,25 @@ bool TIniFile::ReadBool(const std::string& Section, const std::string& Ident, bo
 
 bool TIniFile::SectionExists(const std::string& Section) const {
   size_t b, e;
-  return FindSection(Load(Path), Section, b, e);
+  return FindSection(ParseFile(Text()), Section, b, e);
 }
 
 bool TIniFile::ValueExists(const std::string& Section, const std::string& Ident) const {
-  return FindKey(Load(Path), Section, Ident) >= 0;
+  return FindKey(ParseFile(Text()), Section, Ident) >= 0;
 }
 
 void TIniFile::WriteString(const std::string& Section, const std::string& Ident, const std::string& Value) {
   const auto fail = [&] { throw EIniFileException("Unable to write to " + Path); };
   std::string bytes;
   std::vector<Line> lines;
-  if (ReadWholeFile(Path, bytes)) {
+  // Never replace a file that exists but cannot be read: its keys would be lost.
+  if (Buffered) {
+    if (Unreadable) fail();
+    lines = ParseFile(Buffer);
+  } else if (ReadWholeFile(Path, bytes)) {
     lines = ParseFile(bytes);
-  } else {
-    // Never replace a file that exists but cannot be read: its keys would be lost.
-    struct stat st;
-    if (::stat(Path.c_str(), &st) == 0 || errno != ENOENT) fail();
+  } else if (Exists(Path)) {
+    fail();
   }
   size_t first = 0;
   while (first < Value.size() && IsBlank(Value[first])) ++first;
@@ -219,6 +247,11 @@ void TIniFile::WriteString(const std::string& Section, const std::string& Ident,
       lines.push_back(ParseLine("[" + section + "]"));
       lines.push_back(ParseLine(key + "=" + value));
     }
+  }
+  if (Buffered) {
+    Buffer = Join(lines);
+    Dirty = true;
+    return;
   }
   try {
     WriteFileAtomic(Path, Join(lines));

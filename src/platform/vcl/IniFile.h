@@ -23,6 +23,8 @@ public:
  * - A value is returned as written, less the blanks around it and one pair of enclosing
  *   quotes ('...' or "..."); a present but empty value is "", a missing key (or a line
  *   without '=') gives the default.
+ * Between BeginUpdate and UpdateFile the writes collect in memory and reach the file in one
+ * replace, so a save of many keys costs one write and lands whole or not at all.
  * - A missing or unreadable file reads as empty; writing creates it. A new key goes after
  *   the last key line of its section, a new section at the end of the file; a key's line is
  *   rewritten as "Key=Value" with the name as it was in the file. Lines end in CR LF. */
@@ -48,11 +50,18 @@ public:
   // Writes "1" or "0".
   void WriteBool(const std::string& Section, const std::string& Ident, bool Value);
 
-  // Nothing to do: every write has reached the file already.
-  void UpdateFile() {}
+  // Holds the following writes in memory (the file is read once, here).
+  void BeginUpdate();
+  // Writes what was held since BeginUpdate in one replace; nothing when no value changed.
+  // Raises EIniFileException like the writes.
+  void UpdateFile();
 
 private:
+  // The file's bytes, or the held ones between BeginUpdate and UpdateFile.
+  std::string Text() const;
   std::string Path;
+  bool Buffered = false, Dirty = false, Unreadable = false;
+  std::string Buffer;
 };
 
 } // namespace vcl

@@ -3,7 +3,10 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
 
 #include "platform/win/Win.h"
 
@@ -18,6 +21,30 @@ std::function<void(const std::string&)> Hook;
 // parts of the program are left to their owners; a SIGCHLD set to SIG_IGN (which reaps them
 // itself) just makes the wait report ECHILD.
 std::vector<pid_t> Children;
+
+std::string Lower(std::string S) {
+  for (char& c : S) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return S;
+}
+
+/* The Windows shell opens the page an internet shortcut names; desktops here mostly have no
+   program for the format, so the shortcut's URL is what xdg-open gets. Anything that does not
+   read as one (another file, no URL line, a huge file) is opened as it is. */
+std::string ShortcutTarget(const std::string& Path) {
+  if (Path.size() < 4 || Lower(Path.substr(Path.size() - 4)) != ".url") return Path;
+  std::error_code error;
+  const auto size = std::filesystem::file_size(Path, error);
+  if (error || size > 65536) return Path;
+  std::ifstream in(Path, std::ios::binary);
+  bool section = false;
+  std::string line;
+  while (std::getline(in, line)) {
+    while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
+    if (!line.empty() && line[0] == '[') section = Lower(line) == "[internetshortcut]";
+    else if (section && line.size() > 4 && Lower(line.substr(0, 4)) == "url=") return line.substr(4);
+  }
+  return Path;
+}
 
 } // namespace
 
@@ -39,7 +66,8 @@ bool ShellOpen(const std::string& Path) {
   }
   ReapShellChildren();
   // A path that begins with '-' would read as an option of xdg-open.
-  std::string arg = !Path.empty() && Path[0] == '-' ? "./" + Path : Path;
+  const std::string target = ShortcutTarget(Path);
+  std::string arg = !target.empty() && target[0] == '-' ? "./" + target : target;
   char name[] = "xdg-open";
   char* argv[] = {name, arg.data(), nullptr};
 

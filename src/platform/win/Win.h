@@ -51,9 +51,10 @@ void UseRealClock();
 
 // ---- Shell ----
 
-// The file type's default action on Path: "xdg-open Path", started without a shell and not
-// waited for. False when it could not be started (the game ignores the result). The child is
-// reaped by a later call (or ReapShellChildren); other children of the program are never touched.
+// The file type's default action on Path: "xdg-open Path" (for an internet shortcut, the URL it
+// names), started without a shell and not waited for. False when it could not be started (the
+// game ignores the result). The child is reaped by a later call (or ReapShellChildren); other
+// children of the program are never touched.
 bool ShellOpen(const std::string& Path);
 // Tests: record each call instead of starting anything; an empty hook restores the real action.
 void SetShellOpenHook(std::function<void(const std::string& Path)> Hook);
