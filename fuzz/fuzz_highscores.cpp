@@ -6,18 +6,6 @@
 #include "game/HighScores.h"
 #include "game/Skin.h"
 
-namespace {
-
-// Names the written line keeps apart from its other attributes whatever their order.
-bool PlainNames(const THighScores& Table) {
-  for (const THighScore& E : Table)
-    for (char C : E.Name)
-      if (!(C == ' ' || (C >= '0' && C <= '9') || (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z'))) return false;
-  return true;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ProgramDir = fuzz::ScratchFolder();
   return 0;
@@ -33,9 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const std::string Copy = ProgramDir + "HighScore.dat";
   SaveHighScores(Copy);
   LoadHighScores(Copy);
-  // A name holding another attribute's opening (a name ending in "score=") reads back wrongly while
-  // the name is written first; only plain names are checked.
-  if (!PlainNames(First)) return 0;
   fuzz::Check(HighScores.size() == First.size(), "the written table reads back to another length");
   for (size_t I = 0; I < First.size(); ++I) {
     fuzz::Check(HighScores[I].Score == First[I].Score && HighScores[I].FromCite == First[I].FromCite,
