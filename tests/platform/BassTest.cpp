@@ -178,6 +178,12 @@ TEST_F(BassTest, SampleStopAndFreeTouchOnlyTheirSample) {
 TEST_F(BassTest, ModulesLoadPlayTogetherRestartAndStop) {
   NEEDS_OUTPUT();
   EXPECT_EQ(LoadModule(std::string(16, 'x')), 0u);
+  // WAV files are samples: the module library would take them, and loops for ever on this damaged one.
+  const std::string Looping("RIFF*\x06\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\"V\0\0SSND\x02\0\x10\0dat\x9e"
+                            "\xf8\xff\xff\xff\xff\xff\xff\xd4\xf5\xc4\x35",
+                            51);
+  EXPECT_EQ(LoadModule(Looping), 0u);
+  EXPECT_EQ(LoadModule(audiobytes::Wav()), 0u);
   const uint32_t M1 = LoadModule(audiobytes::Mod("one")), M2 = LoadModule(audiobytes::Mod("two"));
   ASSERT_NE(M1, 0u);
   ASSERT_NE(M2, 0u);

@@ -284,8 +284,11 @@ uint32_t BASS_MusicLoad(bool Mem, const void* File, uint32_t Offset, uint32_t Le
   TAudio& S = A();
   if (!S.Open || !Mem || !File || Length == 0 || Length > INT_MAX) return 0;
 #ifdef MORVA_HAVE_MODPLUG
-  auto M = std::make_unique<TModule>();
   const auto* From = static_cast<const uint8_t*>(File) + Offset;
+  // The module library also takes WAV files, and its WAV reader can loop for ever on a damaged chunk
+  // size: a WAV file is a sample, never a module.
+  if (Length >= 12 && std::memcmp(From, "RIFF", 4) == 0 && std::memcmp(From + 8, "WAVE", 4) == 0) return 0;
+  auto M = std::make_unique<TModule>();
   M->Bytes.assign(From, From + Length);
   M->File = ModPlug_Load(M->Bytes.data(), static_cast<int>(M->Bytes.size()));
   if (!M->File) return 0;
