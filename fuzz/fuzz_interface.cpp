@@ -1,11 +1,10 @@
 // Fuzzes the interface script reader and the interface drawing: any bytes read as a skin's interface script.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "FuzzSupport.h"
 #include "engine/SurfEngine.h"
 #include "game/Demo.h"
 #include "game/InterfaceScript.h"
@@ -20,10 +19,6 @@ __attribute__((weak)) void HideHints() {
 }
 
 namespace {
-
-std::string PackPath;
-
-void RemovePack() { ::unlink(PackPath.c_str()); }
 
 void Check(bool Ok, const char* What) {
   if (!Ok) {
@@ -62,23 +57,10 @@ std::string OneEntryPack(const uint8_t* Data, size_t Size) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  const char* dir = std::getenv("TMPDIR");
-  std::string tmpl = std::string(dir && *dir ? dir : "/tmp") + "/fuzz_interface-XXXXXX";
-  int fd = ::mkstemp(tmpl.data());
-  if (fd < 0) std::abort();
-  ::close(fd);
-  PackPath = tmpl;
-  std::atexit(RemovePack);
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const std::string Bytes = OneEntryPack(Data, Size);
-  std::FILE* f = std::fopen(PackPath.c_str(), "wb");
-  if (!f) std::abort();
-  if (std::fwrite(Bytes.data(), 1, Bytes.size(), f) != Bytes.size()) std::abort();
-  std::fclose(f);
+  static fuzz::MemFile File("interface.brd");
+  File.Write(Bytes);
 
   ResetInterface();
   Engine.Fonts.clear();
@@ -90,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     Engine.Fonts.push_back(F);
   }
 
-  TFileFolder Pack(PackPath);
+  TFileFolder Pack(File.Path());
   bool Complete = true;
   try {
     LoadInterfaceScript(Pack, "I");

@@ -31,14 +31,20 @@ void Touch(const image::TJpegImage& Jpeg) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-  image::TJpegImage jpeg;
   bool loaded = false;
-  try {
-    jpeg.LoadFromMemory(Data, Size);
-    loaded = true;
-    Touch(jpeg);
-  } catch (const vcl::Exception&) {
-    Check(jpeg.Width() == 0, "a failed load changed the picture");
+  int32_t width = 0, height = 0;
+  {
+    // Released before the second load: two pictures of the largest size would pass the memory limit.
+    image::TJpegImage jpeg;
+    try {
+      jpeg.LoadFromMemory(Data, Size);
+      loaded = true;
+      Touch(jpeg);
+    } catch (const vcl::Exception&) {
+      Check(jpeg.Width() == 0, "a failed load changed the picture");
+    }
+    width = jpeg.Width();
+    height = jpeg.Height();
   }
   // The same bytes behind a prefix, read from the stream's position: the same outcome.
   vcl::TMemoryStream s;
@@ -48,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   image::TJpegImage again;
   try {
     again.LoadFromStream(s);
-    Check(loaded && again.Width() == jpeg.Width() && again.Height() == jpeg.Height(), "stream load differs");
+    Check(loaded && again.Width() == width && again.Height() == height, "stream load differs");
   } catch (const vcl::Exception&) {
     Check(!loaded, "stream load failed where the memory load did not");
   }

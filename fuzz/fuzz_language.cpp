@@ -1,15 +1,13 @@
 // Fuzzes the language file reader on an interface with an element of every kind.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "FuzzSupport.h"
 #include "engine/SurfEngine.h"
 #include "game/Languages.h"
 #include "game/State.h"
-#include "platform/vcl/AtomicFile.h"
 #include "platform/vcl/Exception.h"
 
 namespace {
@@ -57,15 +55,11 @@ void SetUpInterface() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-  static const std::string Path = [] {
-    char Folder[] = "/tmp/fuzz-language-XXXXXX";
-    if (!::mkdtemp(Folder)) std::abort();
-    return std::string(Folder) + "/t.lng";
-  }();
+  static fuzz::MemFile File("t.lng");
   SetUpEngine();
   SetUpInterface();
-  vcl::WriteFileAtomic(Path, std::string(reinterpret_cast<const char*>(Data), Size));
-  LoadLanguageFile(Path);
+  File.Write(std::string(reinterpret_cast<const char*>(Data), Size));
+  LoadLanguageFile(File.Path());
   Check(Interface.Buttons.size() == 6, "the reader changed the element count");
   for (int K = 0; K < 6; ++K) {
     const TGButton& B = Interface.Buttons[size_t(K)];

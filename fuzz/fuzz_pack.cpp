@@ -1,19 +1,14 @@
 // Fuzzes the pack reader: any bytes opened as a pack, every entry looked up and loaded.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "FuzzSupport.h"
 #include "platform/vcl/Exception.h"
 #include "support/FileFolder.h"
 
 namespace {
-
-std::string PackPath;
-
-void RemovePack() { ::unlink(PackPath.c_str()); }
 
 void Check(bool Ok, const char* What) {
   if (!Ok) {
@@ -24,24 +19,11 @@ void Check(bool Ok, const char* What) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  const char* dir = std::getenv("TMPDIR");
-  std::string tmpl = std::string(dir && *dir ? dir : "/tmp") + "/fuzz_pack-XXXXXX";
-  int fd = ::mkstemp(tmpl.data());
-  if (fd < 0) std::abort();
-  ::close(fd);
-  PackPath = tmpl;
-  std::atexit(RemovePack);
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-  std::FILE* f = std::fopen(PackPath.c_str(), "wb");
-  if (!f) std::abort();
-  if (Size > 0 && std::fwrite(Data, 1, Size, f) != Size) std::abort();
-  std::fclose(f);
+  static fuzz::MemFile File("pack.brd");
+  File.Write(std::string(reinterpret_cast<const char*>(Data), Size));
 
-  TFileFolder pack(PackPath);
+  TFileFolder pack(File.Path());
   Check(pack.Dir.size() == pack.Files.size(), "directory and streams differ in length");
   Check(pack.Dir.empty() || pack.OpenError.empty(), "entries survive an open error");
   for (size_t i = 0; i < pack.Dir.size(); ++i) {

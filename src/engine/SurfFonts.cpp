@@ -1,7 +1,17 @@
 // Reading font descriptions into the engine's font list.
+#include <algorithm>
+
 #include "engine/SurfEngine.h"
 #include "platform/vcl/StringList.h"
 #include "support/FileFolder.h"
+
+namespace {
+
+// No strip is wider than an image side: a position beyond it either way is taken as the edge, so that
+// glyph widths (differences of positions) and text widths stay far from the integer range.
+constexpr int32_t MaxGlyphPosition = 65535;
+
+} // namespace
 
 void TSurfEngine::LoadFonts(TFileFolder& Pack, const std::string& FileName) {
   const std::vector<std::string> Lines = vcl::SplitLines(Pack.Load(FileName).AsString());
@@ -22,7 +32,8 @@ void TSurfEngine::LoadFonts(TFileFolder& Pack, const std::string& FileName) {
       if (Current < 0) continue;
       const int32_t N = WordCount(Line);
       for (int32_t w = 2; w <= N && w <= 255; ++w)
-        Fonts[Current].Positions.push_back(StrToInt(GetWord(Line, uint8_t(w))));
+        Fonts[Current].Positions.push_back(std::clamp(StrToInt(GetWord(Line, uint8_t(w))), -MaxGlyphPosition,
+                                                      MaxGlyphPosition));
     }
   }
 }

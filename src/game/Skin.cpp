@@ -12,6 +12,7 @@
 #include "game/InterfaceScript.h"
 #include "game/SoundBank.h"
 #include "game/State.h"
+#include "platform/vcl/Exception.h"
 #include "platform/vcl/StringList.h"
 #include "support/FileFolder.h"
 #include "support/SFunctions.h"
@@ -200,6 +201,13 @@ void LoadInfoCard(TFileFolder& Pack) {
     }
   }
   IndexBoard();
+}
+
+void CheckBoardTables() {
+  int64_t Weight = 0;
+  for (int32_t W : Level.FProb) Weight += W;
+  if (Frags.empty() || CompFishkaTypes.empty() || Weight <= 0)
+    throw vcl::Exception("Cannot load board (no cells or no piece types)");
 }
 
 void LoadSkinImages(TFileFolder& Board, TFileFolder& Generic) {

@@ -16,6 +16,10 @@ extern std::string ProgramDir;
 // Reads InfoCard.xml of Pack: the board tables, piece types, weights, scores, bonus rules, images,
 // scripts and sounds (the previous skin's sounds stopped and freed first, its music started). Raises "Cannot load file (wrong file name)" for a missing entry and the integer error for a bad number.
 void LoadInfoCard(TFileFolder& Pack);
+// Raises "Cannot load board (no cells or no piece types)" when the tables read leave the board without
+// a cell, without a piece type or without a positive total birth weight: the births, the rules and the
+// drawing need a cell and a type that can be born.
+void CheckBoardTables();
 // The errors of the skin's optional parts (effects script, sound lists) that the last LoadInfoCard
 // met: such a part is left out or kept in part, and the caller shows the error.
 extern std::vector<std::string> SkinReadErrors;

@@ -57,6 +57,7 @@ void ApplyBoardPack(const std::string& FileName) {
   SaveOptions();
   LoadOptions();
   LoadInfoCard(*BoardPack);
+  CheckBoardTables();
   ShowSkinReadErrors();
 
   /* The pieces keep their cells across a change; a game whose cells, piece types or piece

@@ -125,6 +125,7 @@ void FallBackToGenericBoard(std::exception_ptr Error) {
   Board = GenericBoard;
   BoardPack = OpenBoardPack(Board);
   LoadInfoCard(*BoardPack);
+  CheckBoardTables();
 }
 
 void CreateGame() {
@@ -147,6 +148,7 @@ void CreateGame() {
   if (!BoardError) {
     try {
       LoadInfoCard(*BoardPack);
+      CheckBoardTables();
     } catch (const std::exception&) {
       BoardError = std::current_exception();
     }

@@ -28,7 +28,8 @@ void ApplyWindowShape(TFileFolder& Pack, const std::string& EntryName) {
   TWindowShape Shape;
   bool Ok = ReadWindowShape(PackStream.Memory(), static_cast<size_t>(PackStream.Size()), Shape);
   PackStream.Clear();
-  // No complete span leaves no region to set: the window keeps its shape and size.
-  if (!Ok || Shape.Spans.empty()) return;
+  // No complete span leaves no region to set: the window keeps its shape and size. So does a size that
+  // would make the frame's surfaces take gigabytes.
+  if (!Ok || Shape.Spans.empty() || Shape.Width > MaxWindowShapeSize || Shape.Height > MaxWindowShapeSize) return;
   Form1->SetShape(Shape);
 }

@@ -20,6 +20,10 @@ struct TWindowShape {
 // Reads the spans of a shape entry; false when it does not begin with "LBSF1".
 // A trailing group of fewer than 6 bytes is ignored.
 bool ReadWindowShape(const uint8_t* Data, size_t Size, TWindowShape& Shape);
+// The largest window a shape gives, either way: the frame and its work surfaces take the window's size.
+constexpr int32_t MaxWindowShapeSize = 2048;
+
 // Gives the main window the size and region of the pack's entry (which must exist).
-// A wrong signature, or a signature with no complete span, leaves the window as it was.
+// A wrong signature, a signature with no complete span, or a shape wider or higher than
+// MaxWindowShapeSize leaves the window as it was.
 void ApplyWindowShape(TFileFolder& Pack, const std::string& EntryName);

@@ -59,16 +59,21 @@ TFileFolder::TFileFolder(const std::string& FileName) : FileName(FileName) {
     if (Version > 0) throw vcl::Exception("Cannot open FileFolder (wrong version)");
     if (Count != static_cast<uint16_t>(~CountCheck)) throw vcl::Exception("Cannot open FileFolder (wrong sizing)");
 
+    // A directory the file cannot hold is refused before its entries are made.
+    struct stat st {};
+    if (::fstat(::fileno(f.get()), &st) == 0 && S_ISREG(st.st_mode) &&
+        static_cast<uint64_t>(st.st_size) < HeaderSize + EntrySize * Count)
+      throw vcl::Exception("Cannot open Dir (wrong size)");
+    std::vector<uint8_t> raw(EntrySize * Count);
+    if (ReadBytes(f.get(), raw.data(), raw.size()) < raw.size())
+      throw vcl::Exception("Cannot open Dir (wrong size)");
+
     Dir.resize(Count);
     Files.resize(Count);
     for (TMemFile& m : Files) {
       m.Stream = std::make_unique<vcl::TMemoryStream>();
       m.State = 1;
     }
-
-    std::vector<uint8_t> raw(EntrySize * Count);
-    if (ReadBytes(f.get(), raw.data(), raw.size()) < raw.size())
-      throw vcl::Exception("Cannot open Dir (wrong size)");
     for (size_t i = 0; i < Count; ++i) {
       const uint8_t* p = raw.data() + i * EntrySize;
       TDirEntry& e = Dir[i];

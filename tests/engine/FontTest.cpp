@@ -29,7 +29,9 @@ protected:
   void SetUp() override {
     packwriter::WritePack(Dir.File("f.brd"), {{"Fonts.txt", Description},
                                               {"Early.txt", "[sp] 1 2\r\n[fontsurf] Early\r\n[font]\r\n"},
-                                              {"Bad.txt", "[font]\r\n[fontsurf] Bad\r\n[sp] 1 2 zz 4\r\n"}});
+                                              {"Bad.txt", "[font]\r\n[fontsurf] Bad\r\n[sp] 1 2 zz 4\r\n"},
+                                              {"Far.txt", "[font]\r\n[fontsurf] Far\r\n[sp] 0 2147483647 -96 "
+                                                          "-2147483648 65535 65536\r\n"}});
     Pack = std::make_unique<TFileFolder>(Dir.File("f.brd"));
   }
   // A white glyph strip of 12 x 4 pixels, fully opaque, then the fonts.
@@ -73,6 +75,16 @@ TEST_F(Fonts, ABadPositionRaisesAndKeepsWhatWasRead) {
   }
   ASSERT_EQ(E.Fonts.size(), 1u);
   EXPECT_EQ(E.Fonts[0].Positions, (TIntegers{1, 2}));
+}
+
+TEST_F(Fonts, PositionsBeyondAStripsWidthAreTakenAsItsEdge) {
+  TSurfEngine E;
+  E.LoadFonts(*Pack, "Far.txt");
+  ASSERT_EQ(E.Fonts.size(), 1u);
+  EXPECT_EQ(E.Fonts[0].Positions, (TIntegers{0, 65535, -96, -65535, 65535, 65535}));
+  // Glyph widths are differences of positions: none overflows.
+  EXPECT_EQ(E.TextWidth("Far", " !"), 65535 - 96 - 65535);
+  EXPECT_EQ(E.TextWidth("Far", "\"#"), -65535 + 96 + 65535 + 65535);
 }
 
 TEST_F(Fonts, TextWidthUsesTheLastFontOfTheName) {

@@ -24,6 +24,16 @@ uint32_t LoadModule(const std::string& Bytes) {
 bool PlaySample(uint32_t H, int32_t Volume = 100) { return BASS_SamplePlayEx(H, 0, -1, Volume, -101, false); }
 bool PlayModule(uint32_t H) { return BASS_MusicPlayEx(H, 0, -1, true); }
 
+// The WAV file with its data chunk's size field (at 40) or its rate field (at 24) set to V.
+std::string Claiming(std::string Wav, uint32_t V) {
+  for (int I = 0; I < 4; ++I) Wav[40 + I] = static_cast<char>(V >> (8 * I));
+  return Wav;
+}
+std::string AtRate(std::string Wav, uint32_t V) {
+  for (int I = 0; I < 4; ++I) Wav[24 + I] = static_cast<char>(V >> (8 * I));
+  return Wav;
+}
+
 // The output is opened but not started, so nothing that plays runs out during a test.
 class BassTest : public ::testing::Test {
 protected:
@@ -78,7 +88,7 @@ TEST_F(BassTest, OutputIsHeldFromInitUntilStartAndAgainByPause) {
 
 TEST_F(BassTest, SampleLoadAcceptsSoundsAndRefusesDamagedData) {
   NEEDS_OUTPUT();
-  const std::string Good = audiobytes::Wav();
+  const std::string Good = audiobytes::Wav(), Module = audiobytes::Mod();
   struct Case {
     const char* What;
     std::string Bytes;
@@ -90,6 +100,14 @@ TEST_F(BassTest, SampleLoadAcceptsSoundsAndRefusesDamagedData) {
       {"no bytes", Good, 0, 0, false},
       {"a WAV file cut inside its header", Good, 0, 30, false},
       {"no sound at all", std::string(200, 'x'), 0, 200, false},
+      // The data chunk claims 4 GiB: what the file holds is loaded, nothing is reserved for the rest.
+      {"a WAV file claiming more than it holds", Claiming(Good, 0xFFFFFF00u), 0, static_cast<uint32_t>(Good.size()),
+       true},
+      // Converted to the output's 22050 Hz, 999 Hz would grow the sound 22 times.
+      {"a WAV file below 1000 Hz", AtRate(Good, 999), 0, static_cast<uint32_t>(Good.size()), false},
+      {"a WAV file at 1000 Hz", AtRate(Good, 1000), 0, static_cast<uint32_t>(Good.size()), true},
+      // A module played to its end as one sound: a few kilobytes could take gigabytes.
+      {"a music module", Module, 0, static_cast<uint32_t>(Module.size()), false},
   };
   for (const Case& C : Cases) {
     const uint32_t H = BASS_SampleLoad(true, C.Bytes.data(), C.Offset, C.Length, 5, 0x20000);
@@ -160,6 +178,12 @@ TEST_F(BassTest, SampleStopAndFreeTouchOnlyTheirSample) {
 TEST_F(BassTest, ModulesLoadPlayTogetherRestartAndStop) {
   NEEDS_OUTPUT();
   EXPECT_EQ(LoadModule(std::string(16, 'x')), 0u);
+  // WAV files are samples: the module library would take them, and loops for ever on this damaged one.
+  const std::string Looping("RIFF*\x06\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\"V\0\0SSND\x02\0\x10\0dat\x9e"
+                            "\xf8\xff\xff\xff\xff\xff\xff\xd4\xf5\xc4\x35",
+                            51);
+  EXPECT_EQ(LoadModule(Looping), 0u);
+  EXPECT_EQ(LoadModule(audiobytes::Wav()), 0u);
   const uint32_t M1 = LoadModule(audiobytes::Mod("one")), M2 = LoadModule(audiobytes::Mod("two"));
   ASSERT_NE(M1, 0u);
   ASSERT_NE(M2, 0u);

@@ -11,6 +11,7 @@
 #include "game/Options.h"
 #include "game/Skin.h"
 #include "game/Startup.h"
+#include "game/WindowShape.h"
 #include "game/State.h"
 #include "packtool/PackWriter.h"
 #include "platform/vcl/Exception.h"
@@ -30,6 +31,7 @@ struct TPackSpec {
   uint32_t BoardColor = skin::Board;
   int32_t WindowW = 300, WindowH = 200;
   std::string Marker = "Skin";  // a main-layer element naming the skin
+  std::vector<TSquareType> Types = SquareTypes();
 };
 
 std::string InterfaceScript(const std::string& Marker) {
@@ -40,7 +42,7 @@ std::string InterfaceScript(const std::string& Marker) {
 }
 
 void WriteBoard(const fs::path& File, const TPackSpec& P) {
-  TSquareBoard B{P.Width, P.Height, SquareTypes()};
+  TSquareBoard B{P.Width, P.Height, P.Types};
   std::vector<std::string> Extra = {
       "  <Window shape=\"Shape.dat\" />",
       "  <ShiftInWindowMode left=\"100\" top=\"50\" />",
@@ -322,6 +324,55 @@ TEST_F(Boards, GameThatDoesNotFitTheNewBoardStartsAnew) {
   for (int32_t C : NextBornFrag) EXPECT_LT(C, 4);
   EXPECT_EQ(Element("ScoreNumber").Caption, std::to_string(Score) + "~");
   Pass(2);
+}
+
+TEST_F(Boards, BoardWithoutACellOrABornTypeIsRefusedAndThePreviousBoardIsReadAgain) {
+  TPackSpec NoCells{"NoCells", "", 10};
+  NoCells.Width = 0;
+  TPackSpec NoTypes{"NoTypes", "", 10};
+  NoTypes.Types.clear();
+  TPackSpec NoWeight{"NoWeight", "", 10};
+  for (TSquareType& T : NoWeight.Types) T.Prob = 0;
+  StartWith({{"generic.brd", {"Generic", "", 10}}, {"nocells.brd", NoCells}, {"notypes.brd", NoTypes},
+             {"noweight.brd", NoWeight}});
+  const size_t CellCount = Frags.size(), TypeCount = CompFishkaTypes.size();
+  for (const std::string Name : {"nocells.brd", "notypes.brd", "noweight.brd"}) {
+    try {
+      SelectBoard(Name);
+      ADD_FAILURE() << Name << " was taken";
+    } catch (const vcl::Exception& E) {
+      EXPECT_STREQ(E.what(), "Cannot load board (no cells or no piece types)") << Name;
+    }
+    EXPECT_EQ(Board, "generic.brd");
+    EXPECT_EQ(Frags.size(), CellCount);
+    EXPECT_EQ(CompFishkaTypes.size(), TypeCount);
+    Pass(2);
+    EXPECT_EQ(FramePixel(5, 5), skin::Board);
+  }
+}
+
+TEST_F(Boards, WindowShapeLargerThanTheLimitLeavesTheWindowAsItWas) {
+  const struct {
+    int32_t Width, Height, WantWidth, WantHeight;
+  } Cases[] = {
+      {MaxWindowShapeSize, 30, MaxWindowShapeSize, 30},
+      {MaxWindowShapeSize + 1, 30, 300, 200},
+      {40, MaxWindowShapeSize + 1, 300, 200},
+      {65535, 65535, 300, 200},
+  };
+  StartWith({{"generic.brd", {"Generic", "", 10}}});
+  for (const auto& C : Cases) {
+    TPackSpec Big{"Big", "", 10};
+    Big.WindowW = C.Width;
+    Big.WindowH = C.Height;
+    Write("big.brd", Big);
+    SelectBoard("generic.brd");
+    ASSERT_EQ(Form1->Width(), 300);
+    SelectBoard("big.brd");
+    EXPECT_EQ(Form1->Width(), C.WantWidth) << C.Width << " x " << C.Height;
+    EXPECT_EQ(Form1->Height(), C.WantHeight) << C.Width << " x " << C.Height;
+    Pass(1);
+  }
 }
 
 TEST_F(Boards, GameEndedByAChangeOffersAScoreForTheTableItsNameDialog) {

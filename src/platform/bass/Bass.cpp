@@ -141,6 +141,40 @@ void ForgetAll() {
   S.Modules.clear();
 }
 
+// Whether the mixer reads the bytes with a sample loader of its own (WAV, AIFF, VOC), whose sound the
+// file's size bounds. Anything else it would decode whole through a music decoder, where a few
+// kilobytes of a module or MIDI file can play for hours and take gigabytes.
+bool SampleFormat(const uint8_t* P, uint32_t Length) {
+  return Length >= 4 && (std::memcmp(P, "RIFF", 4) == 0 || std::memcmp(P, "FORM", 4) == 0 ||
+                         std::memcmp(P, "Crea", 4) == 0);
+}
+
+// The lowest WAV sample rate taken: the mixer converts to its own rate, so a sound of 1 Hz would grow
+// 22050 times (and its size overflows the mixer's arithmetic).
+constexpr uint32_t MinWaveRate = 1000;
+
+uint32_t Get32(const uint8_t* P) { return P[0] | P[1] << 8 | P[2] << 16 | static_cast<uint32_t>(P[3]) << 24; }
+
+// The bytes of a sample, a WAV's chunk sizes cut to the bytes that follow them: SDL reserves a chunk's
+// claimed size before it reads the chunk, so a header claiming gigabytes would reserve them. Empty for
+// a WAV below MinWaveRate.
+std::vector<uint8_t> BoundedWave(const uint8_t* P, uint32_t Length) {
+  std::vector<uint8_t> B(P, P + Length);
+  if (Length < 12 || std::memcmp(P, "RIFF", 4) != 0 || std::memcmp(P + 8, "WAVE", 4) != 0) return B;
+  for (size_t At = 12; At + 8 <= B.size();) {
+    const uint32_t Claimed = Get32(B.data() + At + 4);
+    const size_t Room = B.size() - At - 8;
+    if (Claimed > Room)
+      for (int K = 0; K < 4; ++K) B[At + 4 + K] = static_cast<uint8_t>(Room >> (8 * K));
+    if (std::memcmp(B.data() + At, "fmt ", 4) == 0 && std::min<size_t>(Claimed, Room) >= 8 &&
+        Get32(B.data() + At + 12) < MinWaveRate)
+      return {};
+    if (Claimed > Room) break;
+    At += 8 + size_t{Claimed} + (Claimed & 1);
+  }
+  return B;
+}
+
 } // namespace
 
 uint32_t BASS_GetVersion() { return 0x00080001u; }
@@ -195,10 +229,16 @@ uint32_t BASS_SampleLoad(bool Mem, const void* File, uint32_t Offset, uint32_t L
   TAudio& S = A();
   // Only memory loads: the game hands over pack entries.
   if (!S.Open || !Mem || !File || Length == 0 || Length > INT_MAX) return 0;
-  SDL_RWops* Rw = SDL_RWFromConstMem(static_cast<const uint8_t*>(File) + Offset, static_cast<int>(Length));
+  const auto* From = static_cast<const uint8_t*>(File) + Offset;
+  if (!SampleFormat(From, Length)) return 0;
+  const std::vector<uint8_t> Bytes = BoundedWave(From, Length);
+  if (Bytes.empty()) return 0;
+  SDL_RWops* Rw = SDL_RWFromConstMem(Bytes.data(), static_cast<int>(Bytes.size()));
   if (!Rw) return 0;
-  // The chunk holds the decoded sound in memory of its own.
-  Mix_Chunk* Chunk = Mix_LoadWAV_RW(Rw, 1);
+  // The chunk holds the decoded sound in memory of its own. The reader is closed here: the mixer
+  // leaves it open on some failures even when asked to close it.
+  Mix_Chunk* Chunk = Mix_LoadWAV_RW(Rw, 0);
+  SDL_RWclose(Rw);
   if (!Chunk) return 0;
   const uint32_t Handle = NewHandle();
   // No sample has fewer than one play.
@@ -244,8 +284,11 @@ uint32_t BASS_MusicLoad(bool Mem, const void* File, uint32_t Offset, uint32_t Le
   TAudio& S = A();
   if (!S.Open || !Mem || !File || Length == 0 || Length > INT_MAX) return 0;
 #ifdef MORVA_HAVE_MODPLUG
-  auto M = std::make_unique<TModule>();
   const auto* From = static_cast<const uint8_t*>(File) + Offset;
+  // The module library also takes WAV files, and its WAV reader can loop for ever on a damaged chunk
+  // size: a WAV file is a sample, never a module.
+  if (Length >= 12 && std::memcmp(From, "RIFF", 4) == 0 && std::memcmp(From + 8, "WAVE", 4) == 0) return 0;
+  auto M = std::make_unique<TModule>();
   M->Bytes.assign(From, From + Length);
   M->File = ModPlug_Load(M->Bytes.data(), static_cast<int>(M->Bytes.size()));
   if (!M->File) return 0;
