@@ -48,6 +48,21 @@ TEST(ShownFrame, OnlyChangedRowsAreTakenAndAnUnchangedFrameGivesNone) {
   }
 }
 
+TEST(ShownFrame, RowsKnownToBeKeptAreNotComparedButTheWholeFrameIsTakenWhenNothingIsKept) {
+  TShownFrame Shown;
+  TFrame F(32, 1);
+  ExpectRows(Shown.Update(F.Bytes.data(), W, H, F.Pitch, 32, 2, 3), 0, H);  // nothing kept yet: whole
+  F.At(0, 1) = 5;
+  F.At(0, 2) = 5;
+  ExpectRows(Shown.Update(F.Bytes.data(), W, H, F.Pitch, 32, 2, 3), 2, 1);
+  ExpectRows(F.ShowOn(Shown), 1, 1);  // row 1 was not taken in
+  F.At(0, 4) = 6;
+  ExpectRows(Shown.Update(F.Bytes.data(), W, H, F.Pitch, 32, 3, 99), 4, 1);
+  F.At(0, 0) = 6;
+  ExpectRows(Shown.Update(F.Bytes.data(), W, H, F.Pitch, 32, H, H), 0, 0);
+  ExpectRows(Shown.Update(F.Bytes.data(), W, H, F.Pitch, 32, -4, 1), 0, 1);
+}
+
 TEST(ShownFrame, AnInvalidatedScreenOrANewSizeOrDepthTakesTheWholeFrame) {
   TShownFrame Shown;
   TFrame F(32, 1);

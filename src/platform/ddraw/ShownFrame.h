@@ -12,7 +12,9 @@ public:
   };
   // Takes in the frame and gives the band of rows that differ from the frame last taken:
   // every row after Invalidate or when the size or depth changed.
-  TRows Update(const uint8_t* Pixels, int32_t Width, int32_t Height, int32_t Pitch, uint32_t BitsPerPixel);
+  // Rows outside From..To (exclusive) are taken as unchanged when the frame is known to keep them.
+  TRows Update(const uint8_t* Pixels, int32_t Width, int32_t Height, int32_t Pitch, uint32_t BitsPerPixel,
+               int32_t From = 0, int32_t To = INT32_MAX);
   // The screen lost what it showed (expose, resize, mode change, a new texture).
   void Invalidate() { Valid = false; }
 
