@@ -360,14 +360,10 @@ void DrawFrame() {
   if (Frame->Generation - Start != Drawn.size() || !Board) return;
   Frame->Change = {};
   if (Follows) {
-    int32_t First = Frame->H, Last = 0;
+    Frame->Change = {Composed.FrameGeneration, Frame->Generation, {}};
     for (const std::vector<TRect>* L : {&Restored, &Drawn})
       for (const TRect& R : *L)
-        if (R.Left < R.Right && R.Top < R.Bottom) {
-          First = std::min(First, R.Top);
-          Last = std::max(Last, R.Bottom);
-        }
-    Frame->Change = {Composed.FrameGeneration, Frame->Generation, First, std::max(Last - First, 0)};
+        if (R.Left < R.Right && R.Top < R.Bottom) Frame->Change.Areas.push_back({R.Left, R.Top, R.Right, R.Bottom});
   }
   Composed = {true, Board->Id, Board->Generation, Frame->Id, Frame->Generation, std::move(Drawn)};
 }

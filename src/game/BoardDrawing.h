@@ -26,7 +26,7 @@ void ForgetBoardDrawing();
 void DrawLights();
 /* Composes "MemorySurface": board, effects, hint shade, interface, held piece, cursors. When the board
    layer and the frame are as the last composition left them, only what it drew over the board is
-   restored, and the frame notes the rows that can differ from the last one. */
+   restored, and the frame notes the areas that can differ from the last one. */
 void DrawFrame();
 // Makes the next DrawFrame copy the whole board layer.
 void ForgetFrameComposition();

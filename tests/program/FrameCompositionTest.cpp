@@ -1,4 +1,5 @@
 // A frame that restores only what the last one drew over the board has the whole composition's pixels.
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -24,22 +25,31 @@ protected:
     ddraw::IDirectDrawSurface7& F = Frame();
     return {F.Bits(), F.Bits() + size_t(F.Pitch()) * F.Height()};
   }
-  // First row where A and B differ outside rows From..To, -1 when none.
-  static int32_t RowDifferingOutside(const std::vector<uint8_t>& A, const std::vector<uint8_t>& B, int32_t From,
-                                     int32_t To) {
+  // First row where A and B differ, -1 when none.
+  static int32_t RowDiffering(const std::vector<uint8_t>& A, const std::vector<uint8_t>& B) {
     const ddraw::IDirectDrawSurface7& F = Frame();
     for (int32_t Y = 0; Y < F.Height(); ++Y) {
-      if (Y >= From && Y < To) continue;
       const size_t At = size_t(Y) * F.Pitch(), Row = size_t(F.Width()) * (F.BitsPerPixel() / 8);
       if (!std::equal(A.begin() + At, A.begin() + At + Row, B.begin() + At)) return Y;
     }
     return -1;
   }
+  // A with the Areas of B copied in.
+  static std::vector<uint8_t> Patched(std::vector<uint8_t> A, const std::vector<uint8_t>& B,
+                                      const std::vector<ddraw::RECT>& Areas) {
+    const ddraw::IDirectDrawSurface7& F = Frame();
+    const size_t Bytes = F.BitsPerPixel() / 8;
+    for (const ddraw::RECT& R : Areas)
+      for (int32_t Y = std::max(R.top, 0); Y < std::min(R.bottom, F.Height()); ++Y)
+        for (int32_t X = std::max(R.left, 0); X < std::min(R.right, F.Width()); ++X)
+          for (size_t K = 0, At = size_t(Y) * F.Pitch() + X * Bytes; K < Bytes; ++K) A[At + K] = B[At + K];
+    return A;
+  }
 };
 
 // Real input on the default skin in window mode: moves over the interface and the board, takes and
 // puts (their effects), the buttons that open windows; after every pass the frame is composed again
-// whole and compared byte for byte, and the rows the presenter was told to compare must hold every change.
+// whole and compared byte for byte, and the areas the presenter was told to compare must hold every change.
 TEST_F(FrameComposition, EveryFrameHasTheWholeCompositionsPixels) {
   fs::copy(fs::path(MORVA_GAME_DIR) / "boards", Dir.Path / "boards", fs::copy_options::recursive);
   Dir.Write("options.cfg", "[Options]\nFullScreenMode=0\n");
@@ -82,16 +92,15 @@ TEST_F(FrameComposition, EveryFrameHasTheWholeCompositionsPixels) {
     ++Passes;
     const std::vector<uint8_t> Drawn = Bytes();
     const ddraw::TFrameHistory History = Display->FrameHistory;
-    if (History.Count >= 0 && History.Since == LastGeneration) {
+    if (History.Known && History.Since == LastGeneration) {
       ++Banded;
-      EXPECT_EQ(RowDifferingOutside(Drawn, Last, History.First, History.First + History.Count), -1)
-          << "step " << Step << " rows " << History.First << "+" << History.Count;
+      EXPECT_EQ(RowDiffering(Drawn, Patched(Last, Drawn, History.Areas)), -1) << "step " << Step;
     }
     ForgetFrameComposition();
     DrawFrame();
     const std::vector<uint8_t> Whole = Bytes();
     ASSERT_EQ(Drawn.size(), Whole.size());
-    EXPECT_EQ(RowDifferingOutside(Drawn, Whole, 0, 0), -1) << "step " << Step << " kind " << Kind;
+    EXPECT_EQ(RowDiffering(Drawn, Whole), -1) << "step " << Step << " kind " << Kind;
     Last = Whole;
     LastGeneration = Frame().Generation;
   }

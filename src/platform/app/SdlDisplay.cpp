@@ -75,11 +75,10 @@ public:
     const bool Whole = Backend->ScreenGeneration != SeenGeneration || Dest.x != LastDest.x || Dest.y != LastDest.y;
     SeenGeneration = Backend->ScreenGeneration;
     LastDest = Dest;
-    // A frame that follows the one taken in last needs only the rows its composer says may differ.
-    const bool Follows = History.Count >= 0 && History.Surface == TakenSurface && History.Since == TakenGeneration;
+    // A frame that follows the one taken in last needs only the areas its composer says may differ.
+    const bool Follows = History.Known && History.Surface == TakenSurface && History.Since == TakenGeneration;
     const ddraw::TShownFrame::TRows Rows =
-        Follows ? Shown.Update(Pixels, Width, Height, Pitch, BitsPerPixel, History.First, History.First + History.Count)
-                : Shown.Update(Pixels, Width, Height, Pitch, BitsPerPixel);
+        Shown.Update(Pixels, Width, Height, Pitch, BitsPerPixel, Follows ? &History.Areas : nullptr);
     TakenSurface = History.Surface;
     TakenGeneration = History.Generation;
     if (Rows.Count == 0 && !Whole) return;

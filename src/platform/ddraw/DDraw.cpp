@@ -172,9 +172,9 @@ HRESULT IDirectDrawSurface7::Blt(RECT* DestRect, IDirectDrawSurface7* Source, RE
     // The composer's note holds for the whole source only, and only while nothing wrote to it since.
     TFrameHistory History;
     const TChange& C = Source->Change;
-    if (C.At == Source->Generation && C.Count >= 0 && S.left == 0 && S.top == 0 && S.right == Source->W &&
+    if (C.At == Source->Generation && S.left == 0 && S.top == 0 && S.right == Source->W &&
         S.bottom == Source->H)
-      History = {Source->Id, Source->Generation, C.Since, C.First, C.Count};
+      History = {Source->Id, Source->Generation, C.Since, true, C.Areas};
     Backend->Present(P, S.right - S.left, S.bottom - S.top, Source->PitchBytes, Bpp, X, Y, History);
   }
   return DD_OK;

@@ -80,10 +80,11 @@ struct DDSURFACEDESC2 {
 DDPIXELFORMAT PixelFormatForDepth(uint32_t BitsPerPixel);
 
 // What a frame shown from a surface is known to share with the surface's earlier content: only
-// Count rows from First may differ from the surface's pixels at generation Since. Count -1: unknown.
+// the Areas (right and bottom exclusive) may differ from the surface's pixels at generation Since.
 struct TFrameHistory {
   uint64_t Surface = 0, Generation = 0, Since = 0;  // the surface's id and generations
-  int32_t First = 0, Count = -1;
+  bool Known = false;
+  std::vector<RECT> Areas;
 };
 
 // Opaque handle of the program's main window (the application layer's window object).
@@ -158,11 +159,11 @@ public:
   // Unique among all surfaces; Generation counts the writes (Lock, and BltFast/Blt onto it).
   const uint64_t Id = NextSurfaceId();
   uint64_t Generation = 0;
-  // Set by whoever composes the surface: the rows that may differ from generation Since, valid
+  // Set by whoever composes the surface: the areas that may differ from generation Since, valid
   // while Generation is still At.
   struct TChange {
     uint64_t Since = 0, At = UINT64_MAX;
-    int32_t First = 0, Count = -1;
+    std::vector<RECT> Areas;
   } Change;
   static uint64_t NextSurfaceId();
 
