@@ -15,7 +15,18 @@ struct TLockPair {
   ddraw::DDSURFACEDESC2 SrcDesc, DstDesc;
   ddraw::DDPIXELFORMAT Format;  // the source's
   bool SrcLocked = false, DstLocked = false;
+  // What the draw wrote, for the engine's log: the whole destination unless Drawn was set.
+  TSurfEngine::TDrawLog* Log = nullptr;
+  bool Known = false;
+  TRect Drawn{0, 0, 0, 0};
+  explicit TLockPair(TSurfEngine::TDrawLog& L) : Log(&L) {}
+  void Wrote(int64_t L, int64_t T, int64_t R, int64_t B) {  // inclusive, within the destination
+    Known = true;
+    Drawn = {int32_t(L), int32_t(T), int32_t(R + 1), int32_t(B + 1)};
+  }
   ~TLockPair() {
+    if (DstLocked && Log->Surface == Dst)
+      Log->Rects.push_back(Known ? Drawn : TRect{0, 0, int32_t(DstDesc.dwWidth), int32_t(DstDesc.dwHeight)});
     if (DstLocked) Dst->Unlock(nullptr);
     if (SrcLocked) Src->Unlock(nullptr);
   }
@@ -77,7 +88,7 @@ void TSurfEngine::DrawAlpha(const std::string& Source, const std::string& Dest, 
   const TSurface& Src = Surfaces[s];
   if (!Src.Surface || Src.AlphaPitch <= 0) return;
   const int32_t d = IndexOfSurface(Dest);
-  TLockPair L;
+  TLockPair L(DrawLog);
   if (!L.Lock(Src.Surface.get(), d < 0 ? nullptr : Surfaces[d].Surface.get())) return;
 
   const int64_t W = L.SrcDesc.dwWidth, H = L.SrcDesc.dwHeight;
@@ -87,8 +98,10 @@ void TSurfEngine::DrawAlpha(const std::string& Source, const std::string& Dest, 
   const int64_t SH = std::min<int64_t>(H, int64_t(Src.Alpha.size()) / Src.AlphaPitch);
   int64_t C0, R0, C1, R1;
   if (!ClipBlock(R.Left, R.Top, R.Right, R.Bottom, X, Y, SW, SH, L.DstDesc.dwWidth, L.DstDesc.dwHeight, C0, R0,
-                 C1, R1))
+                 C1, R1)) {
+    L.Wrote(0, 0, -1, -1);
     return;
+  }
   const int32_t Bytes = L.Format.dwRGBBitCount / 8;
   blit::TBlend B;
   B.Src = static_cast<const uint8_t*>(L.SrcDesc.lpSurface) + R0 * L.SrcDesc.lPitch + C0 * Bytes;
@@ -108,6 +121,7 @@ void TSurfEngine::DrawAlpha(const std::string& Source, const std::string& Dest, 
   B.Tint = TintColor;
   B.Amount = TintAmount;
   B.Table = Table;
+  L.Wrote(int64_t(X) - R.Left + C0, int64_t(Y) - R.Top + R0, int64_t(X) - R.Left + C1, int64_t(Y) - R.Top + R1);
   blit::Blend(B);
 }
 
@@ -146,11 +160,14 @@ void TSurfEngine::DrawText(const std::string& Text, const std::string& FontName,
   if (s < 0 || Surfaces[s].AlphaPitch == -1 || Surfaces[s].AlphaPitch <= 0 || !Surfaces[s].Surface) return;
   const TSurface& Strip = Surfaces[s];
   const int32_t d = IndexOfSurface(Dest);
-  TLockPair L;
+  TLockPair L(DrawLog);
   if (!L.Lock(Strip.Surface.get(), d < 0 ? nullptr : Surfaces[d].Surface.get())) return;
   // A glyph surface that no font names draws nothing.
   const TSurfFont* F = FindFont(Fonts, FontName);
-  if (!F) return;
+  if (!F) {
+    L.Wrote(0, 0, -1, -1);
+    return;
+  }
 
   const int64_t DW = L.DstDesc.dwWidth, DH = L.DstDesc.dwHeight;
   const int64_t SW = std::min<int64_t>(L.SrcDesc.dwWidth, Strip.AlphaPitch);
@@ -188,6 +205,16 @@ void TSurfEngine::DrawText(const std::string& Text, const std::string& FontName,
     if (ClipBlock(Left, 0, int64_t(Left) + W - 1, Bottom, x, Y, SW, SH, DW, DH, C0, R0, C1, R1))
       Spans.push_back({C0, x - Left + C0, C1 - C0 + 1});
     x += W;
+  }
+  if (Spans.empty())
+    L.Wrote(0, 0, -1, -1);
+  else {
+    int64_t Left = Spans.front().Dst, Right = Left;
+    for (const TSpan& G : Spans) {
+      Left = std::min(Left, G.Dst);
+      Right = std::max(Right, G.Dst + G.W);
+    }
+    L.Wrote(Left, int64_t(Y) + R0, Right - 1, int64_t(Y) + R1);
   }
   thread_local std::vector<uint8_t> Pixels, Alpha;
   const uint8_t* StripBits = static_cast<const uint8_t*>(L.SrcDesc.lpSurface);

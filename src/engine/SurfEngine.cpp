@@ -1,6 +1,8 @@
 // The surface list: binding to the display, adding, finding, removing, creating and opaque copies.
 #include "engine/SurfEngine.h"
 
+#include <algorithm>
+
 TSurfEngine Engine;
 
 void TSurfEngine::Init(ddraw::PDirectDraw NewDDraw, ddraw::PSurface NewTarget, int32_t NewWidth, int32_t NewHeight) {
@@ -53,5 +55,13 @@ void TSurfEngine::DrawOpaque(const std::string& Source, const std::string& Dest,
   if (!Surfaces[s].Surface || !Surfaces[d].Surface) return;
   ddraw::RECT R;
   if (SrcRect) R = ddraw::RECT{SrcRect->Left, SrcRect->Top, SrcRect->Right, SrcRect->Bottom};
+  ddraw::IDirectDrawSurface7& D = *Surfaces[d].Surface;
+  if (DrawLog.Surface == &D) {
+    const ddraw::IDirectDrawSurface7& S = *Surfaces[s].Surface;
+    const int64_t W = SrcRect ? int64_t(R.right) - R.left : S.W, H = SrcRect ? int64_t(R.bottom) - R.top : S.H;
+    const int64_t L = std::clamp<int64_t>(X, 0, D.W), T = std::clamp<int64_t>(Y, 0, D.H);
+    const int64_t Rt = std::clamp<int64_t>(X + W, L, D.W), B = std::clamp<int64_t>(Y + H, T, D.H);
+    DrawLog.Rects.push_back({int32_t(L), int32_t(T), int32_t(Rt), int32_t(B)});
+  }
   Surfaces[d].Surface->BltFast(X, Y, Surfaces[s].Surface.get(), SrcRect ? &R : nullptr, Flags);
 }

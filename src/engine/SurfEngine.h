@@ -43,6 +43,12 @@ public:
   std::vector<TSurface> Surfaces;
   std::vector<TSurfFont> Fonts;
   std::vector<TEffect> Effects;
+  /* While Surface is set, every draw onto it adds the rectangle it may have touched (right and
+     bottom exclusive, within the surface), one for each write the surface counts. */
+  struct TDrawLog {
+    const ddraw::IDirectDrawSurface7* Surface = nullptr;
+    std::vector<TRect> Rects;
+  } DrawLog;
 
   // Binds the engine to a display: stores the four values; the lists stay as they are.
   void Init(ddraw::PDirectDraw DDraw, ddraw::PSurface Target, int32_t Width, int32_t Height);

@@ -297,8 +297,81 @@ void DrawCutRightBottom(const std::string& Name, int32_t X, int32_t Y, int32_t W
 
 } // namespace
 
+namespace {
+
+// What the last composition left in the frame: the board layer as it was, the rectangles drawn over it.
+struct TComposed {
+  bool Valid = false;
+  uint64_t Board = 0, BoardGeneration = 0, Frame = 0, FrameGeneration = 0;  // surface ids and generations
+  std::vector<TRect> Drawn;
+};
+TComposed Composed;
+
+ddraw::IDirectDrawSurface7* SurfaceOf(const char* Name) {
+  const int32_t I = Engine.IndexOfSurface(Name);
+  return I < 0 ? nullptr : Engine.Surfaces[I].Surface.get();
+}
+
+/* Starts the frame from the board layer. When neither the layer nor the frame was written since the
+   last composition, the frame differs from the layer only under what that composition drew over it:
+   only those rectangles are copied again. Gives the restored rectangles, or false for a whole copy. */
+bool RestoreBoard(ddraw::IDirectDrawSurface7* Board, ddraw::IDirectDrawSurface7* Frame, std::vector<TRect>& Restored) {
+  const bool Follows = Composed.Valid && Board && Frame && Board->Id == Composed.Board &&
+                       Board->Generation == Composed.BoardGeneration && Frame->Id == Composed.Frame &&
+                       Frame->Generation == Composed.FrameGeneration;
+  Composed.Valid = false;
+  if (!Follows) {
+    Engine.DrawOpaque(kBoardSurf, kFrameSurf, 0, 0, nullptr, ddraw::DDBLTFAST_WAIT);
+    return false;
+  }
+  Restored = std::move(Composed.Drawn);
+  for (const TRect& R : Restored)
+    if (R.Left < R.Right && R.Top < R.Bottom)
+      Engine.DrawOpaque(kBoardSurf, kFrameSurf, R.Left, R.Top, &R, ddraw::DDBLTFAST_WAIT);
+  ++FrameRestoreCount;
+  return true;
+}
+
+void DrawOverFrame();
+
+// Ends the logging of the draws onto the frame, also when a draw throws.
+struct TFrameLog {
+  ~TFrameLog() { Engine.DrawLog.Surface = nullptr; }
+};
+
+} // namespace
+
+int32_t FrameRestoreCount;
+
+void ForgetFrameComposition() { Composed.Valid = false; }
+
 void DrawFrame() {
-  Engine.DrawOpaque(kBoardSurf, kFrameSurf, 0, 0, nullptr, ddraw::DDBLTFAST_WAIT);
+  ddraw::IDirectDrawSurface7* Board = SurfaceOf(kBoardSurf);
+  ddraw::IDirectDrawSurface7* Frame = SurfaceOf(kFrameSurf);
+  std::vector<TRect> Restored;
+  const bool Follows = RestoreBoard(Board, Frame, Restored);
+  TFrameLog Log;
+  const uint64_t Start = Frame ? Frame->Generation : 0;
+  if (Frame) Engine.DrawLog = {Frame, {}};
+  DrawOverFrame();
+  if (!Frame) return;
+  std::vector<TRect>& Drawn = Engine.DrawLog.Rects;
+  // Every write to the frame since the restore must be one of the logged draws.
+  if (Frame->Generation - Start != Drawn.size() || !Board) return;
+  Frame->Change = {};
+  if (Follows) {
+    Frame->Change = {Composed.FrameGeneration, Frame->Generation, {}};
+    for (const std::vector<TRect>* L : {&Restored, &Drawn})
+      for (const TRect& R : *L)
+        if (R.Left < R.Right && R.Top < R.Bottom) Frame->Change.Areas.push_back({R.Left, R.Top, R.Right, R.Bottom});
+  }
+  Composed = {true, Board->Id, Board->Generation, Frame->Id, Frame->Generation, std::move(Drawn)};
+}
+
+namespace {
+
+// The parts drawn over the board layer, in their order.
+void DrawOverFrame() {
   if (ShowEffects) Engine.DrawEffects();
   bool Window = FullScreenMode != 1;
   if (HintCountdown > 0) {
@@ -337,3 +410,5 @@ void DrawFrame() {
   }
   if (!Window) DrawCutRightBottom("MouseCursor", MousePos.X, MousePos.Y, MouseCursorSize.X, MouseCursorSize.Y, 800, 600);
 }
+
+} // namespace

@@ -24,5 +24,11 @@ void DrawBoard();
 void ForgetBoardDrawing();
 // Draws the light list onto "BackgroundWithFishkas".
 void DrawLights();
-// Composes "MemorySurface": board, effects, hint shade, interface, held piece, cursors.
+/* Composes "MemorySurface": board, effects, hint shade, interface, held piece, cursors. When the board
+   layer and the frame are as the last composition left them, only what it drew over the board is
+   restored, and the frame notes the areas that can differ from the last one. */
 void DrawFrame();
+// Makes the next DrawFrame copy the whole board layer.
+void ForgetFrameComposition();
+// Number of compositions that restored only what the last one drew; tests read it.
+extern int32_t FrameRestoreCount;

@@ -113,7 +113,7 @@ protected:
                                        const std::function<std::string(const std::vector<uint8_t>&)>& Check) {
     std::string Failure = "no screen read back";
     for (int Try = 0; Try < 40; ++Try) {
-      Display->Present(F.Bits.data(), F.W, F.H, F.Pitch, F.Bpp, DestX, DestY);
+      Display->Present(F.Bits.data(), F.W, F.H, F.Pitch, F.Bpp, DestX, DestY, {});
       App->ProcessMessages();
       std::vector<uint8_t> S = Grab();
       if (S.size() == size_t(ScreenW) * ScreenH * 3) {

@@ -48,6 +48,26 @@ TEST(ShownFrame, OnlyChangedRowsAreTakenAndAnUnchangedFrameGivesNone) {
   }
 }
 
+TEST(ShownFrame, OnlyTheGivenAreasAreComparedButTheWholeFrameIsTakenWhenNothingIsKept) {
+  TShownFrame Shown;
+  TFrame F(32, 1);
+  const std::vector<ddraw::RECT> Row2{{0, 2, W, 3}};
+  ExpectRows(Shown.Update(F.Bytes.data(), W, H, F.Pitch, 32, &Row2), 0, H);  // nothing kept yet: whole
+  F.At(0, 1) = 5;
+  F.At(0, 2) = 5;
+  ExpectRows(Shown.Update(F.Bytes.data(), W, H, F.Pitch, 32, &Row2), 2, 1);
+  ExpectRows(F.ShowOn(Shown), 1, 1);  // row 1 was not taken in
+  // Areas reaching out of the frame are cut to it; a change left of an area is not seen, one in it is.
+  F.At(0, 4) = 6;
+  F.At(3, 0) = 6;
+  const std::vector<ddraw::RECT> Parts{{2, -4, 4, 1}, {1, 3, 99, 99}};
+  ExpectRows(Shown.Update(F.Bytes.data(), W, H, F.Pitch, 32, &Parts), 0, 1);
+  const std::vector<ddraw::RECT> None;
+  F.At(5, 4) = 7;
+  ExpectRows(Shown.Update(F.Bytes.data(), W, H, F.Pitch, 32, &None), 0, 0);
+  ExpectRows(F.ShowOn(Shown), 4, 1);
+}
+
 TEST(ShownFrame, AnInvalidatedScreenOrANewSizeOrDepthTakesTheWholeFrame) {
   TShownFrame Shown;
   TFrame F(32, 1);

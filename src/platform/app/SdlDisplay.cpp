@@ -48,7 +48,7 @@ public:
   void RestoreDisplayMode() override { Backend->LeaveFullScreen(); }
 
   void Present(const uint8_t* Pixels, int32_t Width, int32_t Height, int32_t Pitch, uint32_t BitsPerPixel,
-               int32_t DestX, int32_t DestY) override {
+               int32_t DestX, int32_t DestY, const ddraw::TFrameHistory& History) override {
     SDL_Renderer* R = Backend->Renderer;
     uint32_t Format = SdlFormatOf(BitsPerPixel);
     if (!R || !Pixels || Width <= 0 || Height <= 0 || Format == SDL_PIXELFORMAT_UNKNOWN) return;
@@ -75,7 +75,12 @@ public:
     const bool Whole = Backend->ScreenGeneration != SeenGeneration || Dest.x != LastDest.x || Dest.y != LastDest.y;
     SeenGeneration = Backend->ScreenGeneration;
     LastDest = Dest;
-    const ddraw::TShownFrame::TRows Rows = Shown.Update(Pixels, Width, Height, Pitch, BitsPerPixel);
+    // A frame that follows the one taken in last needs only the areas its composer says may differ.
+    const bool Follows = History.Known && History.Surface == TakenSurface && History.Since == TakenGeneration;
+    const ddraw::TShownFrame::TRows Rows =
+        Shown.Update(Pixels, Width, Height, Pitch, BitsPerPixel, Follows ? &History.Areas : nullptr);
+    TakenSurface = History.Surface;
+    TakenGeneration = History.Generation;
     if (Rows.Count == 0 && !Whole) return;
     if (Rows.Count > 0) {
       SDL_Rect Band{0, Rows.First, Width, Rows.Count};
@@ -116,6 +121,7 @@ private:
   int32_t TexW = 0, TexH = 0;
   // What the texture holds, and the window's state it was last shown in.
   ddraw::TShownFrame Shown;
+  uint64_t TakenSurface = 0, TakenGeneration = 0;  // the frame Shown holds: its surface and generation
   uint32_t SeenGeneration = 0;
   SDL_Rect LastDest{0, 0, 0, 0};
 };

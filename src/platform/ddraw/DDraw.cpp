@@ -91,6 +91,7 @@ HRESULT IDirectDrawSurface7::Lock(RECT* Rect, DDSURFACEDESC2* Desc, uint32_t, vo
   if (!Desc || Rect) return DDERR_INVALIDPARAMS;
   if (Locked) return DDERR_SURFACEBUSY;
   Locked = true;
+  ++Generation;
   Desc->dwFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH | DDSD_PITCH | DDSD_PIXELFORMAT;
   Desc->dwWidth = static_cast<uint32_t>(W);
   Desc->dwHeight = static_cast<uint32_t>(H);
@@ -107,7 +108,13 @@ HRESULT IDirectDrawSurface7::Unlock(RECT*) {
   return DD_OK;
 }
 
+uint64_t IDirectDrawSurface7::NextSurfaceId() {
+  static uint64_t Last = 0;
+  return ++Last;
+}
+
 HRESULT IDirectDrawSurface7::BltFast(int32_t X, int32_t Y, IDirectDrawSurface7* Source, RECT* SrcRect, uint32_t) {
+  ++Generation;
   if (!Source) return DDERR_INVALIDPARAMS;
   if (Source->Bpp != Bpp) return DDERR_INVALIDPARAMS;
   RECT R = SrcRect ? *SrcRect : RECT{0, 0, Source->W, Source->H};
@@ -125,7 +132,7 @@ HRESULT IDirectDrawSurface7::BltFast(int32_t X, int32_t Y, IDirectDrawSurface7* 
         std::memmove(D + size_t(i) * PitchBytes, S + size_t(i) * Source->PitchBytes, Bytes);
     }
   }
-  if (Primary && Backend && !Pixels.empty()) Backend->Present(Pixels.data(), W, H, PitchBytes, Bpp, 0, 0);
+  if (Primary && Backend && !Pixels.empty()) Backend->Present(Pixels.data(), W, H, PitchBytes, Bpp, 0, 0, {});
   return DD_OK;
 }
 
@@ -162,7 +169,13 @@ HRESULT IDirectDrawSurface7::Blt(RECT* DestRect, IDirectDrawSurface7* Source, RE
   }
   if (Backend) {
     const uint8_t* P = Source->Pixels.data() + size_t(S.top) * Source->PitchBytes + size_t(S.left) * (Bpp / 8);
-    Backend->Present(P, S.right - S.left, S.bottom - S.top, Source->PitchBytes, Bpp, X, Y);
+    // The composer's note holds for the whole source only, and only while nothing wrote to it since.
+    TFrameHistory History;
+    const TChange& C = Source->Change;
+    if (C.At == Source->Generation && S.left == 0 && S.top == 0 && S.right == Source->W &&
+        S.bottom == Source->H)
+      History = {Source->Id, Source->Generation, C.Since, true, C.Areas};
+    Backend->Present(P, S.right - S.left, S.bottom - S.top, Source->PitchBytes, Bpp, X, Y, History);
   }
   return DD_OK;
 }

@@ -79,6 +79,14 @@ struct DDSURFACEDESC2 {
 // Bytes per pixel of the three formats: 2 (5-6-5), 3 (B, G, R), 4 (B, G, R, unused).
 DDPIXELFORMAT PixelFormatForDepth(uint32_t BitsPerPixel);
 
+// What a frame shown from a surface is known to share with the surface's earlier content: only
+// the Areas (right and bottom exclusive) may differ from the surface's pixels at generation Since.
+struct TFrameHistory {
+  uint64_t Surface = 0, Generation = 0, Since = 0;  // the surface's id and generations
+  bool Known = false;
+  std::vector<RECT> Areas;
+};
+
 // Opaque handle of the program's main window (the application layer's window object).
 using HWND = void*;
 
@@ -96,8 +104,9 @@ public:
   virtual void RestoreDisplayMode() = 0;
   // Shows a frame: Width x Height pixels of the given depth, rows Pitch bytes apart.
   // DestX, DestY: screen position of the frame's top-left corner (0, 0 in full screen).
+  // History tells which rows can differ from an earlier frame of the same surface.
   virtual void Present(const uint8_t* Pixels, int32_t Width, int32_t Height, int32_t Pitch,
-                       uint32_t BitsPerPixel, int32_t DestX, int32_t DestY) = 0;
+                       uint32_t BitsPerPixel, int32_t DestX, int32_t DestY, const TFrameHistory& History) = 0;
   // The desktop's own surface is visible again (full screen left).
   virtual void FlipToGDISurface() = 0;
   // Screen rectangle of the window's client area, for clipping copies onto the primary
@@ -146,6 +155,17 @@ public:
   uint32_t BitsPerPixel() const { return Bpp; }
   uint8_t* Bits() { return Pixels.data(); }
   bool IsPrimary() const { return Primary; }
+
+  // Unique among all surfaces; Generation counts the writes (Lock, and BltFast/Blt onto it).
+  const uint64_t Id = NextSurfaceId();
+  uint64_t Generation = 0;
+  // Set by whoever composes the surface: the areas that may differ from generation Since, valid
+  // while Generation is still At.
+  struct TChange {
+    uint64_t Since = 0, At = UINT64_MAX;
+    std::vector<RECT> Areas;
+  } Change;
+  static uint64_t NextSurfaceId();
 
   // Internal construction by IDirectDraw7.
   int32_t W = 0, H = 0, PitchBytes = 0;

@@ -28,7 +28,9 @@ HRESULT THeadlessDisplay::SetDisplayMode(uint32_t Width, uint32_t Height, uint32
 void THeadlessDisplay::RestoreDisplayMode() { ModeWidth = ModeHeight = ModeBpp = 0; }
 
 void THeadlessDisplay::Present(const uint8_t* Pixels, int32_t Width, int32_t Height, int32_t Pitch,
-                               uint32_t BitsPerPixel, int32_t DestX, int32_t DestY) {
+                               uint32_t BitsPerPixel, int32_t DestX, int32_t DestY,
+                               const TFrameHistory& History) {
+  FrameHistory = History;
   const size_t Row = size_t(Width) * (BitsPerPixel / 8);
   Frame.resize(Row * Height);
   for (int32_t y = 0; y < Height; ++y) std::memcpy(Frame.data() + y * Row, Pixels + size_t(y) * Pitch, Row);

@@ -28,13 +28,14 @@ public:
   std::vector<uint8_t> Frame;
   int32_t FrameWidth = 0, FrameHeight = 0, FrameX = 0, FrameY = 0;
   uint32_t FrameBpp = 0;
+  TFrameHistory FrameHistory;  // what the last frame's source told of its changed rows
 
   uint32_t DesktopBitsPerPixel() override { return DesktopDepth; }
   HRESULT SetExclusive(HWND Window, bool FullScreen) override;
   HRESULT SetDisplayMode(uint32_t Width, uint32_t Height, uint32_t BitsPerPixel) override;
   void RestoreDisplayMode() override;
   void Present(const uint8_t* Pixels, int32_t Width, int32_t Height, int32_t Pitch, uint32_t BitsPerPixel,
-               int32_t DestX, int32_t DestY) override;
+               int32_t DestX, int32_t DestY, const TFrameHistory& History) override;
   void FlipToGDISurface() override { ++FlipToGDICount; }
   bool ClientRect(HWND Window, RECT* Rect) override;
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/ddraw/DDraw.h"
+
 namespace ddraw {
 
 class TShownFrame {
@@ -12,7 +14,9 @@ public:
   };
   // Takes in the frame and gives the band of rows that differ from the frame last taken:
   // every row after Invalidate or when the size or depth changed.
-  TRows Update(const uint8_t* Pixels, int32_t Width, int32_t Height, int32_t Pitch, uint32_t BitsPerPixel);
+  // Only the Areas are compared when given: the frame is known to keep every pixel outside them.
+  TRows Update(const uint8_t* Pixels, int32_t Width, int32_t Height, int32_t Pitch, uint32_t BitsPerPixel,
+               const std::vector<RECT>* Areas = nullptr);
   // The screen lost what it showed (expose, resize, mode change, a new texture).
   void Invalidate() { Valid = false; }
 
