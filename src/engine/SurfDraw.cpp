@@ -58,22 +58,6 @@ bool ClipBlock(int64_t L, int64_t T, int64_t R, int64_t Bt, int64_t X, int64_t Y
   return C0 <= C1 && R0 <= R1;
 }
 
-// memcpy of the few bytes of a glyph row, inline: overlapping fixed-size moves.
-inline void CopyShort(uint8_t* D, const uint8_t* S, size_t N) {
-  if (N >= 16) {
-    for (size_t i = 0; i + 16 < N; i += 16) std::memcpy(D + i, S + i, 16);
-    std::memcpy(D + N - 16, S + N - 16, 16);
-  } else if (N >= 8) {
-    std::memcpy(D, S, 8);
-    std::memcpy(D + N - 8, S + N - 8, 8);
-  } else if (N >= 4) {
-    std::memcpy(D, S, 4);
-    std::memcpy(D + N - 4, S + N - 4, 4);
-  } else {
-    for (size_t i = 0; i < N; ++i) D[i] = S[i];
-  }
-}
-
 } // namespace
 
 void TSurfEngine::DrawAlpha(const std::string& Source, const std::string& Dest, int32_t X, int32_t Y,
@@ -172,7 +156,6 @@ void TSurfEngine::DrawText(const std::string& Text, const std::string& FontName,
   const int64_t DW = L.DstDesc.dwWidth, DH = L.DstDesc.dwHeight;
   const int64_t SW = std::min<int64_t>(L.SrcDesc.dwWidth, Strip.AlphaPitch);
   const int64_t SH = std::min<int64_t>(L.SrcDesc.dwHeight, int64_t(Strip.Alpha.size()) / Strip.AlphaPitch);
-  const int32_t Bytes = L.Format.dwRGBBitCount / 8;
   blit::TBlend B;
   B.DstPitch = L.DstDesc.lPitch;
   B.Bpp = L.Format.dwRGBBitCount;
@@ -183,13 +166,9 @@ void TSurfEngine::DrawText(const std::string& Text, const std::string& FontName,
   B.Tint = TintColor;
   B.Amount = TintAmount;
   B.Text = true;
-  // The glyphs are gathered side by side into one block and blended in one pass, so the row
-  // kernels see whole lines instead of glyph-wide slivers. A glyph placed left of the one
-  // before it (a negative width) may cover pixels already drawn: it starts a new block.
-  struct TSpan {
-    int64_t Src, Dst, W;  // strip column, destination column, columns
-  };
-  std::vector<TSpan> Spans;
+  // The line's glyphs are blended row by row, each glyph over the ones before it.
+  thread_local std::vector<blit::TGlyph> Spans;
+  Spans.clear();
   int64_t R0 = 0, R1 = -1;
   int64_t x = X;
   for (char Ch : Text) {
@@ -203,49 +182,24 @@ void TSurfEngine::DrawText(const std::string& Text, const std::string& FontName,
     // every glyph keeps the same rows.
     int64_t C0, C1;
     if (ClipBlock(Left, 0, int64_t(Left) + W - 1, Bottom, x, Y, SW, SH, DW, DH, C0, R0, C1, R1))
-      Spans.push_back({C0, x - Left + C0, C1 - C0 + 1});
+      Spans.push_back({int32_t(C0), int32_t(x - Left + C0), int32_t(C1 - C0 + 1)});
     x += W;
   }
-  if (Spans.empty())
+  if (Spans.empty()) {
     L.Wrote(0, 0, -1, -1);
-  else {
-    int64_t Left = Spans.front().Dst, Right = Left;
-    for (const TSpan& G : Spans) {
-      Left = std::min(Left, G.Dst);
-      Right = std::max(Right, G.Dst + G.W);
-    }
-    L.Wrote(Left, int64_t(Y) + R0, Right - 1, int64_t(Y) + R1);
+    return;
   }
-  thread_local std::vector<uint8_t> Pixels, Alpha;
-  const uint8_t* StripBits = static_cast<const uint8_t*>(L.SrcDesc.lpSurface);
-  for (size_t First = 0, Last; First < Spans.size(); First = Last) {
-    for (Last = First + 1; Last < Spans.size() && Spans[Last].Dst >= Spans[Last - 1].Dst + Spans[Last - 1].W;) ++Last;
-    const int64_t X0 = Spans[First].Dst, Width = Spans[Last - 1].Dst + Spans[Last - 1].W - X0;
-    // A few rows at a time, so that the gathered rows are still in the first-level cache when blended.
-    const int64_t Band = std::max<int64_t>(1, 16384 / (Width * (Bytes + 1)));
-    for (int64_t Top = R0; Top <= R1; Top += Band) {
-      const int64_t Rows = std::min(Band, R1 + 1 - Top);
-      Pixels.resize(size_t(Width * Rows * Bytes));
-      Alpha.assign(size_t(Width * Rows), 0);  // columns between clipped glyphs stay undrawn
-      for (size_t i = First; i < Last; ++i) {
-        const TSpan& G = Spans[i];
-        const uint8_t* Sp = StripBits + Top * L.SrcDesc.lPitch + G.Src * Bytes;
-        const uint8_t* Sa = Strip.Alpha.data() + Top * Strip.AlphaPitch + G.Src;
-        uint8_t* Dp = Pixels.data() + (G.Dst - X0) * Bytes;
-        uint8_t* Da = Alpha.data() + (G.Dst - X0);
-        for (int64_t r = 0; r < Rows; ++r) {
-          CopyShort(Dp + r * Width * Bytes, Sp + r * L.SrcDesc.lPitch, size_t(G.W * Bytes));
-          CopyShort(Da + r * Width, Sa + r * Strip.AlphaPitch, size_t(G.W));
-        }
-      }
-      B.Src = Pixels.data();
-      B.SrcPitch = int32_t(Width * Bytes);
-      B.Alpha = Alpha.data();
-      B.AlphaPitch = int32_t(Width);
-      B.Dst = static_cast<uint8_t*>(L.DstDesc.lpSurface) + (int64_t(Y) + Top) * L.DstDesc.lPitch + X0 * Bytes;
-      B.Width = int32_t(Width);
-      B.Height = int32_t(Rows);
-      blit::Blend(B);
-    }
+  int64_t Left = Spans.front().Dst, Right = Left;
+  for (const blit::TGlyph& G : Spans) {
+    Left = std::min<int64_t>(Left, G.Dst);
+    Right = std::max<int64_t>(Right, int64_t(G.Dst) + G.W);
   }
+  L.Wrote(Left, int64_t(Y) + R0, Right - 1, int64_t(Y) + R1);
+  B.Src = static_cast<const uint8_t*>(L.SrcDesc.lpSurface) + R0 * L.SrcDesc.lPitch;
+  B.SrcPitch = L.SrcDesc.lPitch;
+  B.Alpha = Strip.Alpha.data() + R0 * Strip.AlphaPitch;
+  B.AlphaPitch = Strip.AlphaPitch;
+  B.Dst = static_cast<uint8_t*>(L.DstDesc.lpSurface) + (int64_t(Y) + R0) * L.DstDesc.lPitch;
+  B.Height = int32_t(R1 - R0 + 1);
+  blit::BlendGlyphs(B, Spans.data(), Spans.size());
 }
