@@ -298,7 +298,7 @@ bool BlendGlyphsWith(TKernel K, const TBlend& B, const TGlyph* G, size_t N) {
   TLine Line = nullptr;
   if (B.Text && (B.Bpp == 32 || (B.Bpp == 16 && Is565(B)))) {
     if (K == TKernel::SSE2) Line = B.Bpp == 32 ? GlyphRows32Sse2 : GlyphRows16Sse2;
-    if (K == TKernel::AVX2 && HaveAvx2()) Line = B.Bpp == 32 ? GlyphRows32Avx2 : GlyphRows16Sse2;
+    if (K == TKernel::AVX2 && HaveAvx2()) Line = B.Bpp == 32 ? GlyphRows32Avx2 : GlyphRows16Avx2;
   }
   if (!Line) return GlyphByGlyph(K, B, G, N);
   if (B.Height <= 0) return true;

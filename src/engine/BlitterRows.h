@@ -39,5 +39,6 @@ void TintRow16Avx2(const TTint& T, const uint8_t* S, uint8_t* Out, int32_t N);
 void GlyphRows32Sse2(const TTint& T, const TBlend& B, const TGlyph* G, size_t N);
 void GlyphRows32Avx2(const TTint& T, const TBlend& B, const TGlyph* G, size_t N);
 void GlyphRows16Sse2(const TTint& T, const TBlend& B, const TGlyph* G, size_t N);
+void GlyphRows16Avx2(const TTint& T, const TBlend& B, const TGlyph* G, size_t N);
 
 } // namespace blit

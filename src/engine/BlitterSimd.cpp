@@ -341,33 +341,44 @@ void TintRow16Sse2(const TTint& T, const uint8_t* S, uint8_t* Out, int32_t N) {
   TintRowScalar(T, 2, S + 2 * c, Out + 2 * c, N - c);
 }
 
-__attribute__((target("avx2"))) void TintRow16Avx2(const TTint& T, const uint8_t* S, uint8_t* Out, int32_t N) {
-  const __m256i A = _mm256_set1_epi16(T.Amount), A8 = _mm256_set1_epi16(int16_t(8 * T.Amount));
-  const __m256i FR = _mm256_set1_epi16(int16_t(T.Field[0])), FG = _mm256_set1_epi16(T.Field[1]);
-  const __m256i FB = _mm256_set1_epi16(T.Field[2]);
-  const __m256i TR = _mm256_set1_epi16(T.Field[0] >> 11), TG = _mm256_set1_epi16(T.Field[1] >> 5);
-  const __m256i MR = _mm256_set1_epi16(int16_t(0xF800)), MG = _mm256_set1_epi16(0x07E0), MB = _mm256_set1_epi16(0x1F);
-  const __m256i M6 = _mm256_set1_epi16(63);
-  int32_t c = 0;
-  for (; c + 16 <= N; c += 16) {
-    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S + 2 * c));
+namespace {
+
+// The 16-bit tint of one blend in AVX2 registers.
+struct TTint16Avx2 {
+  __m256i A, A8, FR, FG, FB, TR, TG, MR, MG, MB, M6;
+  __attribute__((target("avx2"))) explicit TTint16Avx2(const TTint& T)
+      : A(_mm256_set1_epi16(T.Amount)), A8(_mm256_set1_epi16(int16_t(8 * T.Amount))),
+        FR(_mm256_set1_epi16(int16_t(T.Field[0]))), FG(_mm256_set1_epi16(T.Field[1])),
+        FB(_mm256_set1_epi16(T.Field[2])), TR(_mm256_set1_epi16(T.Field[0] >> 11)),
+        TG(_mm256_set1_epi16(T.Field[1] >> 5)), MR(_mm256_set1_epi16(int16_t(0xF800))),
+        MG(_mm256_set1_epi16(0x07E0)), MB(_mm256_set1_epi16(0x1F)), M6(_mm256_set1_epi16(63)) {}
+  __attribute__((target("avx2"))) __m256i operator()(__m256i s) const {
     const __m256i r = _mm256_mullo_epi16(_mm256_sub_epi16(_mm256_srli_epi16(s, 11), TR), A8);
     const __m256i g = _mm256_srai_epi16(
         _mm256_mullo_epi16(_mm256_sub_epi16(_mm256_and_si256(_mm256_srli_epi16(s, 5), M6), TG), A), 3);
     const __m256i b = _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(_mm256_and_si256(s, MB), FB), A), 8);
-    const __m256i v = _mm256_or_si256(
+    return _mm256_or_si256(
         _mm256_or_si256(_mm256_and_si256(_mm256_add_epi16(r, FR), MR), _mm256_and_si256(_mm256_add_epi16(g, FG), MG)),
         _mm256_and_si256(_mm256_add_epi16(b, FB), MB));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(Out + 2 * c), v);
   }
+};
+
+} // namespace
+
+__attribute__((target("avx2"))) void TintRow16Avx2(const TTint& T, const uint8_t* S, uint8_t* Out, int32_t N) {
+  const TTint16Avx2 V(T);
+  int32_t c = 0;
+  for (; c + 16 <= N; c += 16)
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(Out + 2 * c),
+                        V(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(S + 2 * c))));
   TintRow16Sse2(T, S + 2 * c, Out + 2 * c, N - c);
 }
 
-
-/* Text lines: a glyph row of at least one step is covered by steps (8 pixels at 32 bits with
-   AVX2, 4 with SSE2, 8 at 16 bits), the last one overlapping the one before. Those two are
-   both blended from the destination as it was before either is stored, so every pixel is
-   blended once. Narrower rows go pixel by pixel. */
+/* Text lines: a glyph row of at least one step is covered by steps of 4 (32 bits) or 8
+   (16 bits) pixels, the last one overlapping the one before. Those two are both blended from
+   the destination as it was before either is stored, so every pixel is blended once. AVX2
+   takes two rows of a glyph at once, one in each half of a register. Narrower rows go pixel
+   by pixel. */
 
 namespace {
 
@@ -387,79 +398,68 @@ void NarrowGlyph(const TTint& T, int Bytes, const uint8_t* S, const uint8_t* A, 
     Row32Scalar(S, A, D, W, Op, Copy);
 }
 
-// Steps of Step pixels over each glyph row of the line; Blend(s, a, d, dv) returns the blended
-// pixels of one step from the destination pixels dv at d.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+// One glyph row (with TIo::Rows 2, a pair of rows SN, AN and DN bytes apart) in steps of Step
+// pixels: the steps before P are stored at once, the ones at P and L together.
+template <int Step, int Bytes, typename TIo, typename TStep>
+__attribute__((always_inline)) inline void GlyphStep(const uint8_t* s, intptr_t SN, const uint8_t* a, intptr_t AN,
+                                                     uint8_t* d, intptr_t DN, int32_t P, int32_t L,
+                                                     const TStep& Blend) {
+  for (int32_t c = 0; c < P; c += Step)
+    TIo::Store(d + c * Bytes, DN, Blend(s + c * Bytes, SN, a + c, AN, TIo::Load(d + c * Bytes, DN)));
+  const auto d0 = TIo::Load(d + P * Bytes, DN), d1 = TIo::Load(d + L * Bytes, DN);
+  const auto r0 = Blend(s + P * Bytes, SN, a + P, AN, d0), r1 = Blend(s + L * Bytes, SN, a + L, AN, d1);
+  TIo::Store(d + P * Bytes, DN, r0);
+  TIo::Store(d + L * Bytes, DN, r1);
+}
+
+// Each glyph's rows in steps of Step pixels, TIo::Rows rows at once, glyph after glyph;
+// Blend(s, sn, a, an, dv) returns the blended pixels of one step from the destination pixels
+// dv (sn, an: the offsets of the second row).
 template <int Step, int Bytes, typename TIo, typename TStep>
 __attribute__((always_inline)) inline void GlyphLine(const TTint& T, const TBlend& B, const TGlyph* G, size_t N,
                                                      const TStep& Blend) {
-  using TVec = decltype(TIo::Load(nullptr));
-  for (int32_t r = 0; r < B.Height; ++r) {
-    const uint8_t* S = B.Src + intptr_t(r) * B.SrcPitch;
-    const uint8_t* A = B.Alpha + intptr_t(r) * B.AlphaPitch;
-    uint8_t* D = B.Dst + intptr_t(r) * B.DstPitch;
-    for (size_t i = 0; i < N; ++i) {
-      const uint8_t* s = S + intptr_t(G[i].Src) * Bytes;
-      const uint8_t* a = A + G[i].Src;
-      uint8_t* d = D + intptr_t(G[i].Dst) * Bytes;
-      const int32_t W = G[i].W;
-      if (W < Step) {
-        NarrowGlyph(T, Bytes, s, a, d, W, B.Opacity);
-        continue;
-      }
-      int32_t c = 0;
-      for (; c + 2 * Step < W; c += Step) TIo::Store(d + c * Bytes, Blend(s + c * Bytes, a + c, TIo::Load(d + c * Bytes)));
-      const int32_t L = W - Step;
-      if (L == c) {
-        TIo::Store(d + c * Bytes, Blend(s + c * Bytes, a + c, TIo::Load(d + c * Bytes)));
-        continue;
-      }
-      const TVec d0 = TIo::Load(d + c * Bytes), d1 = TIo::Load(d + L * Bytes);
-      const TVec r0 = Blend(s + c * Bytes, a + c, d0), r1 = Blend(s + L * Bytes, a + L, d1);
-      TIo::Store(d + c * Bytes, r0);
-      TIo::Store(d + L * Bytes, r1);
+  const intptr_t SP = B.SrcPitch, AP = B.AlphaPitch, DP = B.DstPitch;
+  const int32_t H = B.Height;
+  constexpr int32_t K = TIo::Rows;
+  for (size_t i = 0; i < N; ++i) {
+    const uint8_t* s = B.Src + intptr_t(G[i].Src) * Bytes;
+    const uint8_t* a = B.Alpha + G[i].Src;
+    uint8_t* d = B.Dst + intptr_t(G[i].Dst) * Bytes;
+    const int32_t W = G[i].W;
+    if (W < Step) {
+      for (int32_t r = 0; r < H; ++r, s += SP, a += AP, d += DP) NarrowGlyph(T, Bytes, s, a, d, W, B.Opacity);
+      continue;
     }
+    // A glyph of one step has P = L = 0: the same step twice.
+    const int32_t L = W - Step, P = W <= Step ? 0 : ((W - 1) / Step - 1) * Step;
+    int32_t r = 0;
+    for (; r + K <= H; r += K, s += K * SP, a += K * AP, d += K * DP)
+      GlyphStep<Step, Bytes, TIo>(s, SP, a, AP, d, DP, P, L, Blend);
+    // An odd last row is its own pair.
+    if (r < H) GlyphStep<Step, Bytes, TIo>(s, 0, a, 0, d, 0, P, L, Blend);
   }
 }
+#pragma GCC diagnostic pop
 
 struct TIo128 {
-  static __m128i Load(const uint8_t* P) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(P)); }
-  static void Store(uint8_t* P, __m128i V) { _mm_storeu_si128(reinterpret_cast<__m128i*>(P), V); }
+  static constexpr int Rows = 1;
+  static __m128i Load(const uint8_t* P, intptr_t) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(P)); }
+  static void Store(uint8_t* P, intptr_t, __m128i V) { _mm_storeu_si128(reinterpret_cast<__m128i*>(P), V); }
 };
 
-// SSE2, 32 bits: 4 pixels weighed in 16-bit lanes as in Row32Sse2T.
-template <TTextTint Kind, bool Copy, bool Op255>
-void GlyphRows32Sse2T(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) {
-  const __m128i Zero = _mm_setzero_si128();
-  const __m128i Tv = _mm_setr_epi16(T.Byte[0], T.Byte[1], T.Byte[2], 0, T.Byte[0], T.Byte[1], T.Byte[2], 0);
-  const __m128i Av = _mm_set1_epi16(int16_t(2 * T.Amount));
-  const int32_t Px = T.Byte[0] | T.Byte[1] << 8 | T.Byte[2] << 16;
-  const __m128i Tb = _mm_set1_epi32(Px), T1 = _mm_sub_epi8(Tb, _mm_set1_epi8(1));
-  const __m128i V255 = _mm_set1_epi16(255), One = _mm_set1_epi16(1);
-  const __m128i Opv = _mm_set1_epi16(int16_t(B.Opacity << 8));
-  const __m128i Fourth = _mm_set1_epi32(int32_t(0xFF000000u));
-  GlyphLine<4, 4, TIo128>(T, B, G, N, [&](const uint8_t* S, const uint8_t* A, __m128i d) {
-    uint32_t a4;
-    std::memcpy(&a4, A, 4);
-    const __m128i a = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int32_t(a4)), Zero);
-    __m128i C = Op255 ? _mm_subs_epu16(a, One) : _mm_mulhi_epu16(a, Opv);
-    __m128i U = _mm_sub_epi16(_mm_sub_epi16(V255, C), _mm_cmpeq_epi16(a, Zero));
-    if (Copy) {
-      const __m128i F = _mm_cmpeq_epi16(a, V255);
-      C = _mm_sub_epi16(_mm_sub_epi16(C, F), F);
-      U = _mm_add_epi16(U, F);
-    }
-    const __m128i CC = _mm_unpacklo_epi16(C, C), UU = _mm_unpacklo_epi16(U, U);
-    __m128i s = TIo128::Load(S);
-    if (Kind == TextByOne) s = _mm_sub_epi8(T1, _mm_cmpeq_epi8(_mm_max_epu8(s, Tb), s));
-    __m128i sl = _mm_unpacklo_epi8(s, Zero), sh = _mm_unpackhi_epi8(s, Zero);
-    if (Kind == TextByAmount) sl = Tint16Sse2(sl, Tv, Av), sh = Tint16Sse2(sh, Tv, Av);
-    const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(sl, _mm_unpacklo_epi32(CC, CC)),
-                                                    _mm_mullo_epi16(_mm_unpacklo_epi8(d, Zero), _mm_unpacklo_epi32(UU, UU))), 8);
-    const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(sh, _mm_unpackhi_epi32(CC, CC)),
-                                                    _mm_mullo_epi16(_mm_unpackhi_epi8(d, Zero), _mm_unpackhi_epi32(UU, UU))), 8);
-    return _mm_or_si128(_mm_andnot_si128(Fourth, _mm_packus_epi16(lo, hi)), _mm_and_si128(Fourth, d));
-  });
-}
+// Two rows Next bytes apart, the first in the low half.
+struct TIo2x128 {
+  static constexpr int Rows = 2;
+  __attribute__((target("avx2"))) static __m256i Load(const uint8_t* P, intptr_t Next) {
+    return _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(P + Next), reinterpret_cast<const __m128i*>(P));
+  }
+  __attribute__((target("avx2"))) static void Store(uint8_t* P, intptr_t Next, __m256i V) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(P), _mm256_castsi256_si128(V));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(P + Next), _mm256_extracti128_si256(V, 1));
+  }
+};
 
 // Amount 0 and opacity 255 copy at alpha 255.
 template <template <TTextTint, bool, bool> class TRun>
@@ -473,20 +473,42 @@ void ByTextTint(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) {
     Op255 ? TRun<TextByAmount, false, true>::Run(T, B, G, N) : TRun<TextByAmount, false, false>::Run(T, B, G, N);
 }
 
+// SSE2, 32 bits: 4 pixels weighed in 16-bit lanes as in Row32Sse2T.
 template <TTextTint Kind, bool Copy, bool Op255>
 struct TRun32Sse2 {
   static void Run(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) {
-    GlyphRows32Sse2T<Kind, Copy, Op255>(T, B, G, N);
+    const __m128i Zero = _mm_setzero_si128();
+    const __m128i Tv = _mm_setr_epi16(T.Byte[0], T.Byte[1], T.Byte[2], 0, T.Byte[0], T.Byte[1], T.Byte[2], 0);
+    const __m128i Av = _mm_set1_epi16(int16_t(2 * T.Amount));
+    const __m128i Tb = _mm_set1_epi32(T.Byte[0] | T.Byte[1] << 8 | T.Byte[2] << 16);
+    const __m128i T1 = _mm_sub_epi8(Tb, _mm_set1_epi8(1));
+    const __m128i V255 = _mm_set1_epi16(255), One = _mm_set1_epi16(1);
+    const __m128i Opv = _mm_set1_epi16(int16_t(B.Opacity << 8));
+    const __m128i Fourth = _mm_set1_epi32(int32_t(0xFF000000u));
+    GlyphLine<4, 4, TIo128>(T, B, G, N, [&](const uint8_t* S, intptr_t, const uint8_t* A, intptr_t, __m128i d) {
+      uint32_t a4;
+      std::memcpy(&a4, A, 4);
+      const __m128i a = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int32_t(a4)), Zero);
+      __m128i C = Op255 ? _mm_subs_epu16(a, One) : _mm_mulhi_epu16(a, Opv);
+      __m128i U = _mm_sub_epi16(_mm_sub_epi16(V255, C), _mm_cmpeq_epi16(a, Zero));
+      if (Copy) {
+        const __m128i F = _mm_cmpeq_epi16(a, V255);
+        C = _mm_sub_epi16(_mm_sub_epi16(C, F), F);
+        U = _mm_add_epi16(U, F);
+      }
+      const __m128i CC = _mm_unpacklo_epi16(C, C), UU = _mm_unpacklo_epi16(U, U);
+      __m128i s = TIo128::Load(S, 0);
+      if (Kind == TextByOne) s = _mm_sub_epi8(T1, _mm_cmpeq_epi8(_mm_max_epu8(s, Tb), s));
+      __m128i sl = _mm_unpacklo_epi8(s, Zero), sh = _mm_unpackhi_epi8(s, Zero);
+      if (Kind == TextByAmount) sl = Tint16Sse2(sl, Tv, Av), sh = Tint16Sse2(sh, Tv, Av);
+      const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(sl, _mm_unpacklo_epi32(CC, CC)),
+                                                      _mm_mullo_epi16(_mm_unpacklo_epi8(d, Zero), _mm_unpacklo_epi32(UU, UU))), 8);
+      const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(sh, _mm_unpackhi_epi32(CC, CC)),
+                                                      _mm_mullo_epi16(_mm_unpackhi_epi8(d, Zero), _mm_unpackhi_epi32(UU, UU))), 8);
+      return _mm_or_si128(_mm_andnot_si128(Fourth, _mm_packus_epi16(lo, hi)), _mm_and_si128(Fourth, d));
+    });
   }
 };
-
-} // namespace
-
-void GlyphRows32Sse2(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) {
-  ByTextTint<TRun32Sse2>(T, B, G, N);
-}
-
-namespace {
 
 // 16 bits: 8 pixels, fields weighed as small numbers as in Row16Sse2; the tint is applied at
 // every amount but 0, and C = 0 writes.
@@ -497,8 +519,8 @@ void GlyphRows16Sse2T(const TTint& T, const TBlend& B, const TGlyph* G, size_t N
   const __m128i Opv = _mm_set1_epi16(B.Opacity);
   const __m128i V255 = _mm_set1_epi16(255);
   const __m128i M6 = _mm_set1_epi16(63), M5 = _mm_set1_epi16(31);
-  GlyphLine<8, 2, TIo128>(T, B, G, N, [&](const uint8_t* S, const uint8_t* A, __m128i d) {
-    const __m128i s0 = TIo128::Load(S);
+  GlyphLine<8, 2, TIo128>(T, B, G, N, [&](const uint8_t* S, intptr_t, const uint8_t* A, intptr_t, __m128i d) {
+    const __m128i s0 = TIo128::Load(S, 0);
     const __m128i s = Tinted ? Tint(s0) : s0;
     const __m128i a16 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(A)), Zero);
     const __m128i C = _mm_srli_epi16(_mm_mullo_epi16(a16, Opv), 8);
@@ -520,7 +542,88 @@ void GlyphRows16Sse2T(const TTint& T, const TBlend& B, const TGlyph* G, size_t N
   });
 }
 
+// AVX2, 32 bits: 4 pixels of each of two rows on byte pairs as in Blend8Avx2.
+template <TTextTint Kind, bool Copy, bool Op255>
+struct TRun32Avx2 {
+  __attribute__((target("avx2"))) static void Run(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) {
+    const TTintAvx2 V(T);
+    const __m256i Tb = _mm256_set1_epi32(T.Byte[0] | T.Byte[1] << 8 | T.Byte[2] << 16);
+    const __m256i T1x = _mm256_add_epi8(Tb, _mm256_set1_epi8(127));  // T - 1, moved to a signed byte
+    const __m256i Spread = _mm256_setr_epi8(0, 0, 0, -1, 1, 1, 1, -1, 2, 2, 2, -1, 3, 3, 3, -1,
+                                            4, 4, 4, -1, 5, 5, 5, -1, 6, 6, 6, -1, 7, 7, 7, -1);
+    const __m128i Opv = _mm_set1_epi16(int16_t(B.Opacity << 8));
+    const __m256i Flip = _mm256_set1_epi8(char(0x80));
+    const __m256i Bias = _mm256_set1_epi16(128 * 255);
+    GlyphLine<4, 4, TIo2x128>(T, B, G, N, [&](const uint8_t* S, intptr_t SN, const uint8_t* A, intptr_t AN,
+                                              __m256i d) __attribute__((target("avx2"))) {
+      uint32_t a0, a1;
+      std::memcpy(&a0, A, 4);
+      std::memcpy(&a1, A + AN, 4);
+      const __m128i a = _mm_insert_epi32(_mm_cvtsi32_si128(int32_t(a0)), int32_t(a1), 1);
+      const __m256i A3 = _mm256_shuffle_epi8(_mm256_broadcastq_epi64(a), Spread);
+      __m256i C;
+      if (Op255) {
+        C = _mm256_subs_epu8(A3, _mm256_set1_epi8(1));
+      } else {
+        const __m128i Zero = _mm_setzero_si128();
+        const __m128i c8 = _mm_packus_epi16(_mm_mulhi_epu16(_mm_unpacklo_epi8(a, Zero), Opv), Zero);
+        C = _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(c8), Spread);
+      }
+      const __m256i s = TIo2x128::Load(S, SN);
+      const __m256i sx = Kind == TextByOne      ? _mm256_sub_epi8(T1x, _mm256_cmpeq_epi8(_mm256_max_epu8(s, Tb), s))
+                         : Kind == TextByAmount ? Tint8Avx2<ByAmount>(&V, s)
+                                                : Tint8Avx2<NoTint>(&V, s);
+      const __m256i U = _mm256_xor_si256(C, _mm256_set1_epi8(-1));
+      const __m256i dx = _mm256_xor_si256(d, Flip);
+      __m256i lo = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(C, U), _mm256_unpacklo_epi8(sx, dx));
+      __m256i hi = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(C, U), _mm256_unpackhi_epi8(sx, dx));
+      lo = _mm256_srli_epi16(_mm256_add_epi16(lo, Bias), 8);
+      hi = _mm256_srli_epi16(_mm256_add_epi16(hi, Bias), 8);
+      __m256i r = _mm256_packus_epi16(lo, hi);
+      if (Copy) r = _mm256_blendv_epi8(r, _mm256_xor_si256(sx, Flip), _mm256_cmpeq_epi8(A3, _mm256_set1_epi8(-1)));
+      return _mm256_blendv_epi8(r, d, _mm256_cmpeq_epi8(A3, _mm256_setzero_si256()));
+    });
+  }
+};
+
+// AVX2, 16 bits: 8 pixels of each of two rows, as in Row16Avx2.
+template <bool Tinted, bool Copy>
+__attribute__((target("avx2"))) void GlyphRows16Avx2T(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) {
+  const TTint16Avx2 Tint(T);
+  const __m256i Zero = _mm256_setzero_si256();
+  const __m256i Opv = _mm256_set1_epi16(B.Opacity);
+  const __m256i V255 = _mm256_set1_epi16(255);
+  const __m256i M6 = _mm256_set1_epi16(63), M5 = _mm256_set1_epi16(31);
+  GlyphLine<8, 2, TIo2x128>(T, B, G, N, [&](const uint8_t* S, intptr_t SN, const uint8_t* A, intptr_t AN,
+                                            __m256i d) __attribute__((target("avx2"))) {
+    const __m256i s0 = TIo2x128::Load(S, SN);
+    const __m256i s = Tinted ? Tint(s0) : s0;
+    const __m256i a16 = _mm256_cvtepu8_epi16(_mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(A)),
+                                                                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(A + AN))));
+    const __m256i C = _mm256_srli_epi16(_mm256_mullo_epi16(a16, Opv), 8);
+    const __m256i iC = _mm256_sub_epi16(V255, C);
+    const __m256i r = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(s, 11), C),
+                                                         _mm256_mullo_epi16(_mm256_srli_epi16(d, 11), iC)), 8);
+    const __m256i g = _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(s, 5), M6), C),
+                         _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(d, 5), M6), iC)), 8);
+    const __m256i b = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(s, M5), C),
+                                                         _mm256_mullo_epi16(_mm256_and_si256(d, M5), iC)), 8);
+    __m256i v = _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(r, 11), _mm256_slli_epi16(g, 5)), b);
+    if (Copy) v = _mm256_blendv_epi8(v, s, _mm256_cmpeq_epi16(a16, V255));
+    return _mm256_blendv_epi8(v, d, _mm256_cmpeq_epi16(a16, Zero));
+  });
+}
+
 } // namespace
+
+void GlyphRows32Sse2(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) {
+  ByTextTint<TRun32Sse2>(T, B, G, N);
+}
+
+void GlyphRows32Avx2(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) {
+  ByTextTint<TRun32Avx2>(T, B, G, N);
+}
 
 void GlyphRows16Sse2(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) {
   if (B.Amount != 0)
@@ -531,73 +634,13 @@ void GlyphRows16Sse2(const TTint& T, const TBlend& B, const TGlyph* G, size_t N)
     GlyphRows16Sse2T<false, false>(T, B, G, N);
 }
 
-namespace {
-
-struct TIo256 {
-  __attribute__((target("avx2"))) static __m256i Load(const uint8_t* P) {
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(P));
-  }
-  __attribute__((target("avx2"))) static void Store(uint8_t* P, __m256i V) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(P), V);
-  }
-};
-
-// AVX2, 32 bits: 8 pixels on byte pairs as in Blend8Avx2.
-template <TTextTint Kind, bool Copy, bool Op255>
-struct TGlyph8Avx2 {
-  TTintAvx2 V;
-  __m256i Tb, T1x, Spread;
-  __m128i Opv;
-  __attribute__((target("avx2"))) TGlyph8Avx2(const TTint& T, uint8_t Op) : V(T) {
-    const int32_t Px = T.Byte[0] | T.Byte[1] << 8 | T.Byte[2] << 16;
-    Tb = _mm256_set1_epi32(Px);
-    // T - 1, moved to a signed byte.
-    T1x = _mm256_add_epi8(Tb, _mm256_set1_epi8(127));
-    Spread = _mm256_setr_epi8(0, 0, 0, -1, 1, 1, 1, -1, 2, 2, 2, -1, 3, 3, 3, -1,
-                              4, 4, 4, -1, 5, 5, 5, -1, 6, 6, 6, -1, 7, 7, 7, -1);
-    Opv = _mm_set1_epi16(int16_t(Op << 8));
-  }
-  __attribute__((target("avx2"))) __m256i operator()(const uint8_t* S, const uint8_t* A, __m256i d) const {
-    const __m256i Flip = _mm256_set1_epi8(char(0x80));
-    const __m256i Bias = _mm256_set1_epi16(128 * 255);
-    const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(A));
-    const __m256i A3 = _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(a), Spread);
-    __m256i C;
-    if (Op255) {
-      C = _mm256_subs_epu8(A3, _mm256_set1_epi8(1));
-    } else {
-      const __m128i Zero = _mm_setzero_si128();
-      const __m128i c8 = _mm_packus_epi16(_mm_mulhi_epu16(_mm_unpacklo_epi8(a, Zero), Opv), Zero);
-      C = _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(c8), Spread);
-    }
-    const __m256i s = TIo256::Load(S);
-    const __m256i sx = Kind == TextByOne ? _mm256_sub_epi8(T1x, _mm256_cmpeq_epi8(_mm256_max_epu8(s, Tb), s))
-                       : Kind == TextByAmount ? Tint8Avx2<ByAmount>(&V, s)
-                                              : Tint8Avx2<NoTint>(&V, s);
-    const __m256i U = _mm256_xor_si256(C, _mm256_set1_epi8(-1));
-    const __m256i dx = _mm256_xor_si256(d, Flip);
-    __m256i lo = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(C, U), _mm256_unpacklo_epi8(sx, dx));
-    __m256i hi = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(C, U), _mm256_unpackhi_epi8(sx, dx));
-    lo = _mm256_srli_epi16(_mm256_add_epi16(lo, Bias), 8);
-    hi = _mm256_srli_epi16(_mm256_add_epi16(hi, Bias), 8);
-    __m256i r = _mm256_packus_epi16(lo, hi);
-    if (Copy) r = _mm256_blendv_epi8(r, _mm256_xor_si256(sx, Flip), _mm256_cmpeq_epi8(A3, _mm256_set1_epi8(-1)));
-    return _mm256_blendv_epi8(r, d, _mm256_cmpeq_epi8(A3, _mm256_setzero_si256()));
-  }
-};
-
-template <TTextTint Kind, bool Copy, bool Op255>
-struct TRun32Avx2 {
-  __attribute__((target("avx2"))) static void Run(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) {
-    const TGlyph8Avx2<Kind, Copy, Op255> Step(T, B.Opacity);
-    GlyphLine<8, 4, TIo256>(T, B, G, N, Step);
-  }
-};
-
-} // namespace
-
-void GlyphRows32Avx2(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) {
-  ByTextTint<TRun32Avx2>(T, B, G, N);
+void GlyphRows16Avx2(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) {
+  if (B.Amount != 0)
+    GlyphRows16Avx2T<true, false>(T, B, G, N);
+  else if (B.Opacity == 255)
+    GlyphRows16Avx2T<false, true>(T, B, G, N);
+  else
+    GlyphRows16Avx2T<false, false>(T, B, G, N);
 }
 
 } // namespace blit
@@ -640,6 +683,7 @@ void GlyphRows32Sse2(const TTint& T, const TBlend& B, const TGlyph* G, size_t N)
   }
 }
 void GlyphRows32Avx2(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) { GlyphRows32Sse2(T, B, G, N); }
+void GlyphRows16Avx2(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) { GlyphRows16Sse2(T, B, G, N); }
 void GlyphRows16Sse2(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) {
   for (size_t i = 0; i < N; ++i) {
     TBlend One = B;
