@@ -452,8 +452,11 @@ struct TIo128 {
 // Two rows Next bytes apart, the first in the low half.
 struct TIo2x128 {
   static constexpr int Rows = 2;
+  // A broadcast load and a blend instead of an insert, which would queue on one pipe.
   __attribute__((target("avx2"))) static __m256i Load(const uint8_t* P, intptr_t Next) {
-    return _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(P + Next), reinterpret_cast<const __m128i*>(P));
+    return _mm256_blend_epi32(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(P))),
+                              _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(P + Next))),
+                              0xF0);
   }
   __attribute__((target("avx2"))) static void Store(uint8_t* P, intptr_t Next, __m256i V) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(P), _mm256_castsi256_si128(V));
@@ -556,24 +559,28 @@ struct TRun32Avx2 {
     const __m256i Bias = _mm256_set1_epi16(128 * 255);
     GlyphLine<4, 4, TIo2x128>(T, B, G, N, [&](const uint8_t* S, intptr_t SN, const uint8_t* A, intptr_t AN,
                                               __m256i d) __attribute__((target("avx2"))) {
-      uint32_t a0, a1;
+      int32_t a0, a1;
       std::memcpy(&a0, A, 4);
       std::memcpy(&a1, A + AN, 4);
-      const __m128i a = _mm_insert_epi32(_mm_cvtsi32_si128(int32_t(a0)), int32_t(a1), 1);
-      const __m256i A3 = _mm256_shuffle_epi8(_mm256_broadcastq_epi64(a), Spread);
-      __m256i C;
+      // The two rows' alpha side by side in each half.
+      const __m256i a = _mm256_blend_epi32(_mm256_set1_epi32(a0), _mm256_set1_epi32(a1), 0xAA);
+      const __m256i A3 = _mm256_shuffle_epi8(a, Spread);
+      // Where A is 0 only the destination counts: C and U are free there.
+      __m256i C, U;
       if (Op255) {
-        C = _mm256_subs_epu8(A3, _mm256_set1_epi8(1));
+        C = _mm256_add_epi8(A3, _mm256_set1_epi8(-1));
+        U = _mm256_sub_epi8(_mm256_setzero_si256(), A3);
       } else {
         const __m128i Zero = _mm_setzero_si128();
-        const __m128i c8 = _mm_packus_epi16(_mm_mulhi_epu16(_mm_unpacklo_epi8(a, Zero), Opv), Zero);
+        const __m128i a8 = _mm256_castsi256_si128(a);
+        const __m128i c8 = _mm_packus_epi16(_mm_mulhi_epu16(_mm_unpacklo_epi8(a8, Zero), Opv), Zero);
         C = _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(c8), Spread);
+        U = _mm256_xor_si256(C, _mm256_set1_epi8(-1));
       }
       const __m256i s = TIo2x128::Load(S, SN);
       const __m256i sx = Kind == TextByOne      ? _mm256_sub_epi8(T1x, _mm256_cmpeq_epi8(_mm256_max_epu8(s, Tb), s))
                          : Kind == TextByAmount ? Tint8Avx2<ByAmount>(&V, s)
                                                 : Tint8Avx2<NoTint>(&V, s);
-      const __m256i U = _mm256_xor_si256(C, _mm256_set1_epi8(-1));
       const __m256i dx = _mm256_xor_si256(d, Flip);
       __m256i lo = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(C, U), _mm256_unpacklo_epi8(sx, dx));
       __m256i hi = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(C, U), _mm256_unpackhi_epi8(sx, dx));
