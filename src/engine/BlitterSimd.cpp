@@ -545,51 +545,136 @@ void GlyphRows16Sse2T(const TTint& T, const TBlend& B, const TGlyph* G, size_t N
   });
 }
 
-// AVX2, 32 bits: 4 pixels of each of two rows on byte pairs as in Blend8Avx2.
+/* AVX2, 32 bits, on byte pairs as in Blend8Avx2: a glyph row of at least 8 pixels in steps of
+   8, its last 1 to 4 pixels in a step of 4 taken with the same columns of the next row, or its
+   last 5 to 7 in a step of 8 overlapping the one before; rows of 4 to 7 pixels in steps of 4,
+   two rows at once. */
 template <TTextTint Kind, bool Copy, bool Op255>
 struct TRun32Avx2 {
-  __attribute__((target("avx2"))) static void Run(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) {
-    const TTintAvx2 V(T);
-    const __m256i Tb = _mm256_set1_epi32(T.Byte[0] | T.Byte[1] << 8 | T.Byte[2] << 16);
-    const __m256i T1x = _mm256_add_epi8(Tb, _mm256_set1_epi8(127));  // T - 1, moved to a signed byte
-    const __m256i Spread = _mm256_setr_epi8(0, 0, 0, -1, 1, 1, 1, -1, 2, 2, 2, -1, 3, 3, 3, -1,
-                                            4, 4, 4, -1, 5, 5, 5, -1, 6, 6, 6, -1, 7, 7, 7, -1);
-    const __m128i Opv = _mm_set1_epi16(int16_t(B.Opacity << 8));
-    const __m256i Flip = _mm256_set1_epi8(char(0x80));
-    const __m256i Bias = _mm256_set1_epi16(128 * 255);
-    GlyphLine<4, 4, TIo2x128>(T, B, G, N, [&](const uint8_t* S, intptr_t SN, const uint8_t* A, intptr_t AN,
-                                              __m256i d) __attribute__((target("avx2"))) {
-      int32_t a0, a1;
-      std::memcpy(&a0, A, 4);
-      std::memcpy(&a1, A + AN, 4);
-      // The two rows' alpha side by side in each half.
-      const __m256i a = _mm256_blend_epi32(_mm256_set1_epi32(a0), _mm256_set1_epi32(a1), 0xAA);
-      const __m256i A3 = _mm256_shuffle_epi8(a, Spread);
-      // Where A is 0 only the destination counts: C and U are free there.
-      __m256i C, U;
-      if (Op255) {
-        C = _mm256_add_epi8(A3, _mm256_set1_epi8(-1));
-        U = _mm256_sub_epi8(_mm256_setzero_si256(), A3);
-      } else {
-        const __m128i Zero = _mm_setzero_si128();
-        const __m128i a8 = _mm256_castsi256_si128(a);
-        const __m128i c8 = _mm_packus_epi16(_mm_mulhi_epu16(_mm_unpacklo_epi8(a8, Zero), Opv), Zero);
-        C = _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(c8), Spread);
-        U = _mm256_xor_si256(C, _mm256_set1_epi8(-1));
+  struct TConst {
+    TTintAvx2 V;
+    __m256i Tb, T1x, Spread, Flip, Bias, Fourth;
+    __m128i Opv;
+    __attribute__((target("avx2"))) TConst(const TTint& T, uint8_t Op) : V(T) {
+      Tb = _mm256_set1_epi32(T.Byte[0] | T.Byte[1] << 8 | T.Byte[2] << 16);
+      T1x = _mm256_add_epi8(Tb, _mm256_set1_epi8(127));  // T - 1, moved to a signed byte
+      Spread = _mm256_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3,
+                                4, 4, 4, 4, 5, 5, 5, 5, 6, 6, 6, 6, 7, 7, 7, 7);
+      Flip = _mm256_set1_epi8(char(0x80));
+      Fourth = _mm256_set1_epi32(int32_t(0xFF000000u));
+      Bias = _mm256_set1_epi16(128 * 255);
+      Opv = _mm_set1_epi16(int16_t(Op << 8));
+    }
+  };
+
+  /* 8 pixels s over d; Alpha holds their alpha bytes 0 to 7 in both halves. The even and the
+     odd bytes are weighed apart, each byte pair (S, D) in a 16-bit lane, so that both take the
+     same weights (C, 255 - C) of their pixel and the results interleave again without a pack. */
+  __attribute__((target("avx2"))) static __m256i Mix(const TConst& K, __m256i Alpha, __m256i s, __m256i d) {
+    const __m256i Hi = _mm256_set1_epi16(int16_t(0xFF00));
+    const __m256i A4 = _mm256_shuffle_epi8(Alpha, K.Spread);  // each pixel's A in its four bytes
+    __m256i Wt;
+    if (Op255) {
+      // (A - 1, 256 - A): C = A - 1 from A = 1 on; at A = 0 only the destination counts.
+      Wt = _mm256_add_epi8(_mm256_xor_si256(A4, Hi), _mm256_set1_epi16(0x01FF));
+    } else {
+      const __m128i Zero = _mm_setzero_si128();
+      const __m128i a8 = _mm256_castsi256_si128(Alpha);
+      const __m128i c8 = _mm_packus_epi16(_mm_mulhi_epu16(_mm_unpacklo_epi8(a8, Zero), K.Opv), Zero);
+      Wt = _mm256_xor_si256(_mm256_shuffle_epi8(_mm256_broadcastsi128_si256(c8), K.Spread), Hi);
+    }
+    const __m256i sx = Kind == TextByOne      ? _mm256_sub_epi8(K.T1x, _mm256_cmpeq_epi8(_mm256_max_epu8(s, K.Tb), s))
+                       : Kind == TextByAmount ? Tint8Avx2<ByAmount>(&K.V, s)
+                                              : Tint8Avx2<NoTint>(&K.V, s);
+    const __m256i dx = _mm256_xor_si256(d, K.Flip);
+    const __m256i Even = _mm256_blendv_epi8(sx, _mm256_slli_epi16(dx, 8), Hi);
+    const __m256i Odd = _mm256_blendv_epi8(_mm256_srli_epi16(sx, 8), dx, Hi);
+    const __m256i e = _mm256_add_epi16(_mm256_maddubs_epi16(Wt, Even), K.Bias);
+    const __m256i o = _mm256_add_epi16(_mm256_maddubs_epi16(Wt, Odd), K.Bias);
+    __m256i r = _mm256_blendv_epi8(_mm256_srli_epi16(e, 8), o, Hi);
+    if (Copy) r = _mm256_blendv_epi8(r, _mm256_xor_si256(sx, K.Flip), _mm256_cmpeq_epi8(A4, _mm256_set1_epi8(-1)));
+    // Alpha 0 and the fourth byte keep the destination.
+    const __m256i Keep = _mm256_or_si256(_mm256_cmpeq_epi8(A4, _mm256_setzero_si256()), K.Fourth);
+    return _mm256_blendv_epi8(r, d, Keep);
+  }
+  __attribute__((target("avx2"))) static __m256i Load(const uint8_t* P) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(P));
+  }
+  __attribute__((target("avx2"))) static void Store(uint8_t* P, __m256i V) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(P), V);
+  }
+  // 8 pixels of one row.
+  __attribute__((target("avx2"))) static __m256i Row8(const TConst& K, const uint8_t* S, const uint8_t* A, __m256i d) {
+    const __m256i Alpha = _mm256_broadcastq_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(A)));
+    return Mix(K, Alpha, Load(S), d);
+  }
+  // 4 pixels of each of two rows.
+  __attribute__((target("avx2"))) static __m256i Rows4(const TConst& K, const uint8_t* S, intptr_t SN,
+                                                       const uint8_t* A, intptr_t AN, __m256i d) {
+    int32_t a0, a1;
+    std::memcpy(&a0, A, 4);
+    std::memcpy(&a1, A + AN, 4);
+    const __m256i Alpha = _mm256_blend_epi32(_mm256_set1_epi32(a0), _mm256_set1_epi32(a1), 0xAA);
+    return Mix(K, Alpha, TIo2x128::Load(S, SN), d);
+  }
+
+  // Row s (and with Two the row SN, AN, DN bytes on) of a glyph of W >= 8 pixels.
+  template <bool Two>
+  __attribute__((target("avx2"), always_inline)) static inline void Wide(const TConst& K, const uint8_t* s, intptr_t SN,
+                                                                         const uint8_t* a, intptr_t AN, uint8_t* d,
+                                                                         intptr_t DN, int32_t W) {
+    const int32_t Rem = W & 7, Last = (W / 8 - 1) * 8;  // Last: the whole step that the tail may overlap
+    for (int32_t c = 0; c < Last; c += 8) {
+      Store(d + 4 * c, Row8(K, s + 4 * c, a + c, Load(d + 4 * c)));
+      if (Two) Store(d + DN + 4 * c, Row8(K, s + SN + 4 * c, a + AN + c, Load(d + DN + 4 * c)));
+    }
+    const int32_t c = Last;
+    if (Rem == 0) {
+      Store(d + 4 * c, Row8(K, s + 4 * c, a + c, Load(d + 4 * c)));
+      if (Two) Store(d + DN + 4 * c, Row8(K, s + SN + 4 * c, a + AN + c, Load(d + DN + 4 * c)));
+    } else if (Rem <= 4) {
+      const int32_t t = W - 4;
+      const __m256i d0 = Load(d + 4 * c), dt = TIo2x128::Load(d + 4 * t, DN);
+      const __m256i d1 = Two ? Load(d + DN + 4 * c) : d0;
+      const __m256i r0 = Row8(K, s + 4 * c, a + c, d0), rt = Rows4(K, s + 4 * t, SN, a + t, AN, dt);
+      Store(d + 4 * c, r0);
+      if (Two) Store(d + DN + 4 * c, Row8(K, s + SN + 4 * c, a + AN + c, d1));
+      TIo2x128::Store(d + 4 * t, DN, rt);
+    } else {
+      const int32_t t = W - 8;
+      const __m256i d0 = Load(d + 4 * c), dt0 = Load(d + 4 * t);
+      const __m256i r0 = Row8(K, s + 4 * c, a + c, d0), rt0 = Row8(K, s + 4 * t, a + t, dt0);
+      if (Two) {
+        const __m256i d1 = Load(d + DN + 4 * c), dt1 = Load(d + DN + 4 * t);
+        const __m256i r1 = Row8(K, s + SN + 4 * c, a + AN + c, d1), rt1 = Row8(K, s + SN + 4 * t, a + AN + t, dt1);
+        Store(d + DN + 4 * c, r1);
+        Store(d + DN + 4 * t, rt1);
       }
-      const __m256i s = TIo2x128::Load(S, SN);
-      const __m256i sx = Kind == TextByOne      ? _mm256_sub_epi8(T1x, _mm256_cmpeq_epi8(_mm256_max_epu8(s, Tb), s))
-                         : Kind == TextByAmount ? Tint8Avx2<ByAmount>(&V, s)
-                                                : Tint8Avx2<NoTint>(&V, s);
-      const __m256i dx = _mm256_xor_si256(d, Flip);
-      __m256i lo = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(C, U), _mm256_unpacklo_epi8(sx, dx));
-      __m256i hi = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(C, U), _mm256_unpackhi_epi8(sx, dx));
-      lo = _mm256_srli_epi16(_mm256_add_epi16(lo, Bias), 8);
-      hi = _mm256_srli_epi16(_mm256_add_epi16(hi, Bias), 8);
-      __m256i r = _mm256_packus_epi16(lo, hi);
-      if (Copy) r = _mm256_blendv_epi8(r, _mm256_xor_si256(sx, Flip), _mm256_cmpeq_epi8(A3, _mm256_set1_epi8(-1)));
-      return _mm256_blendv_epi8(r, d, _mm256_cmpeq_epi8(A3, _mm256_setzero_si256()));
-    });
+      Store(d + 4 * c, r0);
+      Store(d + 4 * t, rt0);
+    }
+  }
+
+  __attribute__((target("avx2"))) static void Run(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) {
+    const TConst K(T, B.Opacity);
+    const intptr_t SP = B.SrcPitch, AP = B.AlphaPitch, DP = B.DstPitch;
+    const int32_t H = B.Height;
+    for (size_t i = 0; i < N; ++i) {
+      const int32_t W = G[i].W;
+      if (W < 8) {
+        GlyphLine<4, 4, TIo2x128>(T, B, G + i, 1, [&](const uint8_t* S, intptr_t SN, const uint8_t* A, intptr_t AN,
+                                                      __m256i d) __attribute__((target("avx2"))) {
+          return Rows4(K, S, SN, A, AN, d);
+        });
+        continue;
+      }
+      const uint8_t* s = B.Src + intptr_t(G[i].Src) * 4;
+      const uint8_t* a = B.Alpha + G[i].Src;
+      uint8_t* d = B.Dst + intptr_t(G[i].Dst) * 4;
+      int32_t r = 0;
+      for (; r + 2 <= H; r += 2, s += 2 * SP, a += 2 * AP, d += 2 * DP) Wide<true>(K, s, SP, a, AP, d, DP, W);
+      if (r < H) Wide<false>(K, s, 0, a, 0, d, 0, W);
+    }
   }
 };
 
