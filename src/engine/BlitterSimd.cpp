@@ -374,11 +374,15 @@ __attribute__((target("avx2"))) void TintRow16Avx2(const TTint& T, const uint8_t
   TintRow16Sse2(T, S + 2 * c, Out + 2 * c, N - c);
 }
 
-/* Text lines: a glyph row of at least one step is covered by steps of 4 (32 bits) or 8
-   (16 bits) pixels, the last one overlapping the one before. Those two are both blended from
-   the destination as it was before either is stored, so every pixel is blended once. AVX2
-   takes two rows of a glyph at once, one in each half of a register. Narrower rows go pixel
-   by pixel. */
+/* Text lines, glyph after glyph, two rows of a glyph at a time. A kernel K blends steps of
+   K::Step pixels of one row (Full, with Load and Store) and steps of K::Step / 2 pixels of each
+   of two rows side by side (Pair, with Load2 and Store2); both return the blended pixels of the
+   step from the destination pixels given. A glyph row is covered by whole steps, then its last
+   1 to Step / 2 pixels and the next row's in one pair step, or its last ones in a whole step
+   overlapping the one before; rows narrower than a step go in pair steps, the last of them
+   overlapping too. Overlapping steps are both blended from the destination as it was before
+   either is stored, so every pixel is blended once. Rows narrower than a pair step go pixel by
+   pixel. */
 
 namespace {
 
@@ -400,132 +404,201 @@ void NarrowGlyph(const TTint& T, int Bytes, const uint8_t* S, const uint8_t* A, 
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
-// One glyph row (with TIo::Rows 2, a pair of rows SN, AN and DN bytes apart) in steps of Step
-// pixels: the steps before P are stored at once, the ones at P and L together.
-template <int Step, int Bytes, typename TIo, typename TStep>
-__attribute__((always_inline)) inline void GlyphStep(const uint8_t* s, intptr_t SN, const uint8_t* a, intptr_t AN,
-                                                     uint8_t* d, intptr_t DN, int32_t P, int32_t L,
-                                                     const TStep& Blend) {
-  for (int32_t c = 0; c < P; c += Step)
-    TIo::Store(d + c * Bytes, DN, Blend(s + c * Bytes, SN, a + c, AN, TIo::Load(d + c * Bytes, DN)));
-  const auto d0 = TIo::Load(d + P * Bytes, DN), d1 = TIo::Load(d + L * Bytes, DN);
-  const auto r0 = Blend(s + P * Bytes, SN, a + P, AN, d0), r1 = Blend(s + L * Bytes, SN, a + L, AN, d1);
-  TIo::Store(d + P * Bytes, DN, r0);
-  TIo::Store(d + L * Bytes, DN, r1);
+// Pair steps over a row pair (SN, AN, DN bytes apart) of a glyph narrower than a whole step.
+template <typename TK>
+__attribute__((always_inline)) inline void PairSteps(const TK& K, const uint8_t* s, intptr_t SN, const uint8_t* a,
+                                                     intptr_t AN, uint8_t* d, intptr_t DN, int32_t W) {
+  constexpr int32_t Half = TK::Step / 2, Bytes = TK::Bytes;
+  // The steps before P are stored at once; of one step, P = L = 0: the same step twice.
+  const int32_t L = W - Half, P = W <= Half ? 0 : ((W - 1) / Half - 1) * Half;
+  for (int32_t c = 0; c < P; c += Half)
+    TK::Store2(d + c * Bytes, DN, K.Pair(s + c * Bytes, SN, a + c, AN, TK::Load2(d + c * Bytes, DN)));
+  const auto d0 = TK::Load2(d + P * Bytes, DN), d1 = TK::Load2(d + L * Bytes, DN);
+  const auto r0 = K.Pair(s + P * Bytes, SN, a + P, AN, d0), r1 = K.Pair(s + L * Bytes, SN, a + L, AN, d1);
+  TK::Store2(d + P * Bytes, DN, r0);
+  TK::Store2(d + L * Bytes, DN, r1);
 }
 
-// Each glyph's rows in steps of Step pixels, TIo::Rows rows at once, glyph after glyph;
-// Blend(s, sn, a, an, dv) returns the blended pixels of one step from the destination pixels
-// dv (sn, an: the offsets of the second row).
-template <int Step, int Bytes, typename TIo, typename TStep>
-__attribute__((always_inline)) inline void GlyphLine(const TTint& T, const TBlend& B, const TGlyph* G, size_t N,
-                                                     const TStep& Blend) {
+// A row (with Two, and the row SN, AN, DN bytes on) of a glyph of at least one whole step.
+template <bool Two, typename TK>
+__attribute__((always_inline)) inline void WideRows(const TK& K, const uint8_t* s, intptr_t SN, const uint8_t* a,
+                                                    intptr_t AN, uint8_t* d, intptr_t DN, int32_t W) {
+  constexpr int32_t Step = TK::Step, Half = Step / 2, Bytes = TK::Bytes;
+  const int32_t Rem = W % Step, Last = (W / Step - 1) * Step;  // Last: the whole step the tail may overlap
+  for (int32_t c = 0; c <= Last; c += Step) {
+    if (c == Last && Rem != 0) break;
+    TK::Store(d + c * Bytes, K.Full(s + c * Bytes, a + c, TK::Load(d + c * Bytes)));
+    if (Two) TK::Store(d + DN + c * Bytes, K.Full(s + SN + c * Bytes, a + AN + c, TK::Load(d + DN + c * Bytes)));
+  }
+  if (Rem == 0) return;
+  uint8_t* dc = d + Last * Bytes;
+  const uint8_t *sc = s + Last * Bytes, *ac = a + Last;
+  if (Rem <= Half) {
+    const int32_t t = W - Half;
+    const auto d0 = TK::Load(dc), dt = TK::Load2(d + t * Bytes, DN);
+    const auto d1 = Two ? TK::Load(dc + DN) : d0;
+    const auto r0 = K.Full(sc, ac, d0), rt = K.Pair(s + t * Bytes, SN, a + t, AN, dt);
+    const auto r1 = Two ? K.Full(sc + SN, ac + AN, d1) : r0;
+    TK::Store(dc, r0);
+    if (Two) TK::Store(dc + DN, r1);
+    TK::Store2(d + t * Bytes, DN, rt);
+  } else {
+    const int32_t t = W - Step;
+    uint8_t* dt = d + t * Bytes;
+    const auto d0 = TK::Load(dc), e0 = TK::Load(dt);
+    const auto r0 = K.Full(sc, ac, d0), q0 = K.Full(s + t * Bytes, a + t, e0);
+    if (Two) {
+      const auto d1 = TK::Load(dc + DN), e1 = TK::Load(dt + DN);
+      const auto r1 = K.Full(sc + SN, ac + AN, d1), q1 = K.Full(s + SN + t * Bytes, a + AN + t, e1);
+      TK::Store(dc + DN, r1);
+      TK::Store(dt + DN, q1);
+    }
+    TK::Store(dc, r0);
+    TK::Store(dt, q0);
+  }
+}
+
+template <typename TK>
+__attribute__((always_inline)) inline void GlyphRows(const TK& K, const TTint& T, const TBlend& B, const TGlyph* G,
+                                                     size_t N) {
+  constexpr int32_t Bytes = TK::Bytes;
   const intptr_t SP = B.SrcPitch, AP = B.AlphaPitch, DP = B.DstPitch;
   const int32_t H = B.Height;
-  constexpr int32_t K = TIo::Rows;
   for (size_t i = 0; i < N; ++i) {
     const uint8_t* s = B.Src + intptr_t(G[i].Src) * Bytes;
     const uint8_t* a = B.Alpha + G[i].Src;
     uint8_t* d = B.Dst + intptr_t(G[i].Dst) * Bytes;
     const int32_t W = G[i].W;
-    if (W < Step) {
+    if (W < TK::Step / 2) {
       for (int32_t r = 0; r < H; ++r, s += SP, a += AP, d += DP) NarrowGlyph(T, Bytes, s, a, d, W, B.Opacity);
       continue;
     }
-    // A glyph of one step has P = L = 0: the same step twice.
-    const int32_t L = W - Step, P = W <= Step ? 0 : ((W - 1) / Step - 1) * Step;
     int32_t r = 0;
-    for (; r + K <= H; r += K, s += K * SP, a += K * AP, d += K * DP)
-      GlyphStep<Step, Bytes, TIo>(s, SP, a, AP, d, DP, P, L, Blend);
+    for (; r + 2 <= H; r += 2, s += 2 * SP, a += 2 * AP, d += 2 * DP)
+      W < TK::Step ? PairSteps(K, s, SP, a, AP, d, DP, W) : WideRows<true>(K, s, SP, a, AP, d, DP, W);
     // An odd last row is its own pair.
-    if (r < H) GlyphStep<Step, Bytes, TIo>(s, 0, a, 0, d, 0, P, L, Blend);
+    if (r < H) W < TK::Step ? PairSteps(K, s, 0, a, 0, d, 0, W) : WideRows<false>(K, s, 0, a, 0, d, 0, W);
   }
 }
 #pragma GCC diagnostic pop
 
-struct TIo128 {
-  static constexpr int Rows = 1;
-  static __m128i Load(const uint8_t* P, intptr_t) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(P)); }
-  static void Store(uint8_t* P, intptr_t, __m128i V) { _mm_storeu_si128(reinterpret_cast<__m128i*>(P), V); }
+// Amount 0 and opacity 255 copy at alpha 255.
+template <template <TTextTint, bool, bool> class TK>
+void ByTextTint(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) {
+  const bool Op255 = B.Opacity == 255;
+  if (B.Amount == 0)
+    Op255 ? TK<TextPlain, true, true>::Run(T, B, G, N) : TK<TextPlain, false, false>::Run(T, B, G, N);
+  else if (B.Amount == 1)
+    Op255 ? TK<TextByOne, false, true>::Run(T, B, G, N) : TK<TextByOne, false, false>::Run(T, B, G, N);
+  else
+    Op255 ? TK<TextByAmount, false, true>::Run(T, B, G, N) : TK<TextByAmount, false, false>::Run(T, B, G, N);
+}
+
+// 16 bits tint at every amount but 0; amount 0 and opacity 255 copy at alpha 255.
+template <template <bool, bool> class TK>
+void ByTextTint16(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) {
+  if (B.Amount != 0)
+    TK<true, false>::Run(T, B, G, N);
+  else if (B.Opacity == 255)
+    TK<false, true>::Run(T, B, G, N);
+  else
+    TK<false, false>::Run(T, B, G, N);
+}
+
+// SSE2 moves: whole steps of 16 bytes, pair steps of 8 bytes of each of two rows.
+struct TSse2Moves {
+  static __m128i Load(const uint8_t* P) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(P)); }
+  static void Store(uint8_t* P, __m128i V) { _mm_storeu_si128(reinterpret_cast<__m128i*>(P), V); }
+  static __m128i Load2(const uint8_t* P, intptr_t Next) {
+    return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(P)),
+                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(P + Next)));
+  }
+  static void Store2(uint8_t* P, intptr_t Next, __m128i V) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(P), V);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(P + Next), _mm_srli_si128(V, 8));
+  }
 };
 
-// Two rows Next bytes apart, the first in the low half.
-struct TIo2x128 {
-  static constexpr int Rows = 2;
+// AVX2 moves: whole steps of 32 bytes, pair steps of 16 bytes of each of two rows.
+struct TAvx2Moves {
+  __attribute__((target("avx2"))) static __m256i Load(const uint8_t* P) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(P));
+  }
+  __attribute__((target("avx2"))) static void Store(uint8_t* P, __m256i V) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(P), V);
+  }
   // A broadcast load and a blend instead of an insert, which would queue on one pipe.
-  __attribute__((target("avx2"))) static __m256i Load(const uint8_t* P, intptr_t Next) {
+  __attribute__((target("avx2"))) static __m256i Load2(const uint8_t* P, intptr_t Next) {
     return _mm256_blend_epi32(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(P))),
                               _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(P + Next))),
                               0xF0);
   }
-  __attribute__((target("avx2"))) static void Store(uint8_t* P, intptr_t Next, __m256i V) {
+  __attribute__((target("avx2"))) static void Store2(uint8_t* P, intptr_t Next, __m256i V) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(P), _mm256_castsi256_si128(V));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(P + Next), _mm256_extracti128_si256(V, 1));
   }
 };
 
-// Amount 0 and opacity 255 copy at alpha 255.
-template <template <TTextTint, bool, bool> class TRun>
-void ByTextTint(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) {
-  const bool Op255 = B.Opacity == 255;
-  if (B.Amount == 0)
-    Op255 ? TRun<TextPlain, true, true>::Run(T, B, G, N) : TRun<TextPlain, false, false>::Run(T, B, G, N);
-  else if (B.Amount == 1)
-    Op255 ? TRun<TextByOne, false, true>::Run(T, B, G, N) : TRun<TextByOne, false, false>::Run(T, B, G, N);
-  else
-    Op255 ? TRun<TextByAmount, false, true>::Run(T, B, G, N) : TRun<TextByAmount, false, false>::Run(T, B, G, N);
-}
-
 // SSE2, 32 bits: 4 pixels weighed in 16-bit lanes as in Row32Sse2T.
 template <TTextTint Kind, bool Copy, bool Op255>
-struct TRun32Sse2 {
-  static void Run(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) {
-    const __m128i Zero = _mm_setzero_si128();
-    const __m128i Tv = _mm_setr_epi16(T.Byte[0], T.Byte[1], T.Byte[2], 0, T.Byte[0], T.Byte[1], T.Byte[2], 0);
-    const __m128i Av = _mm_set1_epi16(int16_t(2 * T.Amount));
-    const __m128i Tb = _mm_set1_epi32(T.Byte[0] | T.Byte[1] << 8 | T.Byte[2] << 16);
-    const __m128i T1 = _mm_sub_epi8(Tb, _mm_set1_epi8(1));
-    const __m128i V255 = _mm_set1_epi16(255), One = _mm_set1_epi16(1);
-    const __m128i Opv = _mm_set1_epi16(int16_t(B.Opacity << 8));
+struct TText32Sse2 : TSse2Moves {
+  static constexpr int32_t Step = 4, Bytes = 4;
+  __m128i Tv, Av, Tb, T1, Opv;
+  TText32Sse2(const TTint& T, uint8_t Op)
+      : Tv(_mm_setr_epi16(T.Byte[0], T.Byte[1], T.Byte[2], 0, T.Byte[0], T.Byte[1], T.Byte[2], 0)),
+        Av(_mm_set1_epi16(int16_t(2 * T.Amount))), Tb(_mm_set1_epi32(T.Byte[0] | T.Byte[1] << 8 | T.Byte[2] << 16)),
+        T1(_mm_sub_epi8(Tb, _mm_set1_epi8(1))), Opv(_mm_set1_epi16(int16_t(Op << 8))) {}
+  // The 4 pixels s over d, a4 their alpha bytes.
+  __attribute__((always_inline)) __m128i Mix(uint32_t a4, __m128i s, __m128i d) const {
+    const __m128i Zero = _mm_setzero_si128(), V255 = _mm_set1_epi16(255);
+    const __m128i a = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int32_t(a4)), Zero);
+    __m128i C = Op255 ? _mm_subs_epu16(a, _mm_set1_epi16(1)) : _mm_mulhi_epu16(a, Opv);
+    __m128i U = _mm_sub_epi16(_mm_sub_epi16(V255, C), _mm_cmpeq_epi16(a, Zero));
+    if (Copy) {
+      const __m128i F = _mm_cmpeq_epi16(a, V255);
+      C = _mm_sub_epi16(_mm_sub_epi16(C, F), F);
+      U = _mm_add_epi16(U, F);
+    }
+    const __m128i CC = _mm_unpacklo_epi16(C, C), UU = _mm_unpacklo_epi16(U, U);
+    if (Kind == TextByOne) s = _mm_sub_epi8(T1, _mm_cmpeq_epi8(_mm_max_epu8(s, Tb), s));
+    __m128i sl = _mm_unpacklo_epi8(s, Zero), sh = _mm_unpackhi_epi8(s, Zero);
+    if (Kind == TextByAmount) sl = Tint16Sse2(sl, Tv, Av), sh = Tint16Sse2(sh, Tv, Av);
+    const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(sl, _mm_unpacklo_epi32(CC, CC)),
+                                                    _mm_mullo_epi16(_mm_unpacklo_epi8(d, Zero), _mm_unpacklo_epi32(UU, UU))), 8);
+    const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(sh, _mm_unpackhi_epi32(CC, CC)),
+                                                    _mm_mullo_epi16(_mm_unpackhi_epi8(d, Zero), _mm_unpackhi_epi32(UU, UU))), 8);
     const __m128i Fourth = _mm_set1_epi32(int32_t(0xFF000000u));
-    GlyphLine<4, 4, TIo128>(T, B, G, N, [&](const uint8_t* S, intptr_t, const uint8_t* A, intptr_t, __m128i d) {
-      uint32_t a4;
-      std::memcpy(&a4, A, 4);
-      const __m128i a = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int32_t(a4)), Zero);
-      __m128i C = Op255 ? _mm_subs_epu16(a, One) : _mm_mulhi_epu16(a, Opv);
-      __m128i U = _mm_sub_epi16(_mm_sub_epi16(V255, C), _mm_cmpeq_epi16(a, Zero));
-      if (Copy) {
-        const __m128i F = _mm_cmpeq_epi16(a, V255);
-        C = _mm_sub_epi16(_mm_sub_epi16(C, F), F);
-        U = _mm_add_epi16(U, F);
-      }
-      const __m128i CC = _mm_unpacklo_epi16(C, C), UU = _mm_unpacklo_epi16(U, U);
-      __m128i s = TIo128::Load(S, 0);
-      if (Kind == TextByOne) s = _mm_sub_epi8(T1, _mm_cmpeq_epi8(_mm_max_epu8(s, Tb), s));
-      __m128i sl = _mm_unpacklo_epi8(s, Zero), sh = _mm_unpackhi_epi8(s, Zero);
-      if (Kind == TextByAmount) sl = Tint16Sse2(sl, Tv, Av), sh = Tint16Sse2(sh, Tv, Av);
-      const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(sl, _mm_unpacklo_epi32(CC, CC)),
-                                                      _mm_mullo_epi16(_mm_unpacklo_epi8(d, Zero), _mm_unpacklo_epi32(UU, UU))), 8);
-      const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(sh, _mm_unpackhi_epi32(CC, CC)),
-                                                      _mm_mullo_epi16(_mm_unpackhi_epi8(d, Zero), _mm_unpackhi_epi32(UU, UU))), 8);
-      return _mm_or_si128(_mm_andnot_si128(Fourth, _mm_packus_epi16(lo, hi)), _mm_and_si128(Fourth, d));
-    });
+    return _mm_or_si128(_mm_andnot_si128(Fourth, _mm_packus_epi16(lo, hi)), _mm_and_si128(Fourth, d));
+  }
+  __attribute__((always_inline)) __m128i Full(const uint8_t* S, const uint8_t* A, __m128i d) const {
+    uint32_t a4;
+    std::memcpy(&a4, A, 4);
+    return Mix(a4, Load(S), d);
+  }
+  __attribute__((always_inline)) __m128i Pair(const uint8_t* S, intptr_t SN, const uint8_t* A, intptr_t AN, __m128i d) const {
+    uint16_t a0, a1;
+    std::memcpy(&a0, A, 2);
+    std::memcpy(&a1, A + AN, 2);
+    return Mix(a0 | uint32_t(a1) << 16, Load2(S, SN), d);
+  }
+  static void Run(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) {
+    GlyphRows(TText32Sse2(T, B.Opacity), T, B, G, N);
   }
 };
 
-// 16 bits: 8 pixels, fields weighed as small numbers as in Row16Sse2; the tint is applied at
-// every amount but 0, and C = 0 writes.
+// SSE2, 16 bits: 8 pixels, fields weighed as small numbers as in Row16Sse2; C = 0 writes.
 template <bool Tinted, bool Copy>
-void GlyphRows16Sse2T(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) {
-  const TTint16Sse2 Tint(T);
-  const __m128i Zero = _mm_setzero_si128();
-  const __m128i Opv = _mm_set1_epi16(B.Opacity);
-  const __m128i V255 = _mm_set1_epi16(255);
-  const __m128i M6 = _mm_set1_epi16(63), M5 = _mm_set1_epi16(31);
-  GlyphLine<8, 2, TIo128>(T, B, G, N, [&](const uint8_t* S, intptr_t, const uint8_t* A, intptr_t, __m128i d) {
-    const __m128i s0 = TIo128::Load(S, 0);
+struct TText16Sse2 : TSse2Moves {
+  static constexpr int32_t Step = 8, Bytes = 2;
+  TTint16Sse2 Tint;
+  __m128i Opv;
+  TText16Sse2(const TTint& T, uint8_t Op) : Tint(T), Opv(_mm_set1_epi16(Op)) {}
+  // The 8 pixels s0 over d, a8 their alpha bytes.
+  __attribute__((always_inline)) __m128i Mix(uint64_t a8, __m128i s0, __m128i d) const {
+    const __m128i Zero = _mm_setzero_si128(), V255 = _mm_set1_epi16(255);
+    const __m128i M6 = _mm_set1_epi16(63), M5 = _mm_set1_epi16(31);
     const __m128i s = Tinted ? Tint(s0) : s0;
-    const __m128i a16 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(A)), Zero);
+    const __m128i a16 = _mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(a8)), Zero);
     const __m128i C = _mm_srli_epi16(_mm_mullo_epi16(a16, Opv), 8);
     const __m128i iC = _mm_sub_epi16(V255, C);
     const __m128i r = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_srli_epi16(s, 11), C),
@@ -542,37 +615,46 @@ void GlyphRows16Sse2T(const TTint& T, const TBlend& B, const TGlyph* G, size_t N
     }
     const __m128i Keep = _mm_cmpeq_epi16(a16, Zero);
     return _mm_or_si128(_mm_and_si128(Keep, d), _mm_andnot_si128(Keep, v));
-  });
-}
+  }
+  __attribute__((always_inline)) __m128i Full(const uint8_t* S, const uint8_t* A, __m128i d) const {
+    uint64_t a8;
+    std::memcpy(&a8, A, 8);
+    return Mix(a8, Load(S), d);
+  }
+  __attribute__((always_inline)) __m128i Pair(const uint8_t* S, intptr_t SN, const uint8_t* A, intptr_t AN, __m128i d) const {
+    uint32_t a0, a1;
+    std::memcpy(&a0, A, 4);
+    std::memcpy(&a1, A + AN, 4);
+    return Mix(a0 | uint64_t(a1) << 32, Load2(S, SN), d);
+  }
+  static void Run(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) {
+    GlyphRows(TText16Sse2(T, B.Opacity), T, B, G, N);
+  }
+};
 
-/* AVX2, 32 bits, on byte pairs as in Blend8Avx2: a glyph row of at least 8 pixels in steps of
-   8, its last 1 to 4 pixels in a step of 4 taken with the same columns of the next row, or its
-   last 5 to 7 in a step of 8 overlapping the one before; rows of 4 to 7 pixels in steps of 4,
-   two rows at once. */
+// AVX2, 32 bits, on byte pairs as in Blend8Avx2; the even and the odd bytes are weighed apart,
+// each byte pair (S, D) in a 16-bit lane, so that both take the same weights (C, 255 - C) of
+// their pixel and the results interleave again without a pack.
 template <TTextTint Kind, bool Copy, bool Op255>
-struct TRun32Avx2 {
-  struct TConst {
-    TTintAvx2 V;
-    __m256i Tb, T1x, Spread, Flip, Bias, Fourth;
-    __m128i Opv;
-    __attribute__((target("avx2"))) TConst(const TTint& T, uint8_t Op) : V(T) {
-      Tb = _mm256_set1_epi32(T.Byte[0] | T.Byte[1] << 8 | T.Byte[2] << 16);
-      T1x = _mm256_add_epi8(Tb, _mm256_set1_epi8(127));  // T - 1, moved to a signed byte
-      Spread = _mm256_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3,
-                                4, 4, 4, 4, 5, 5, 5, 5, 6, 6, 6, 6, 7, 7, 7, 7);
-      Flip = _mm256_set1_epi8(char(0x80));
-      Fourth = _mm256_set1_epi32(int32_t(0xFF000000u));
-      Bias = _mm256_set1_epi16(128 * 255);
-      Opv = _mm_set1_epi16(int16_t(Op << 8));
-    }
-  };
-
-  /* 8 pixels s over d; Alpha holds their alpha bytes 0 to 7 in both halves. The even and the
-     odd bytes are weighed apart, each byte pair (S, D) in a 16-bit lane, so that both take the
-     same weights (C, 255 - C) of their pixel and the results interleave again without a pack. */
-  __attribute__((target("avx2"))) static __m256i Mix(const TConst& K, __m256i Alpha, __m256i s, __m256i d) {
+struct TText32Avx2 : TAvx2Moves {
+  static constexpr int32_t Step = 8, Bytes = 4;
+  TTintAvx2 V;
+  __m256i Tb, T1x, Spread, Flip, Bias, Fourth;
+  __m128i Opv;
+  __attribute__((target("avx2"))) TText32Avx2(const TTint& T, uint8_t Op) : V(T) {
+    Tb = _mm256_set1_epi32(T.Byte[0] | T.Byte[1] << 8 | T.Byte[2] << 16);
+    T1x = _mm256_add_epi8(Tb, _mm256_set1_epi8(127));  // T - 1, moved to a signed byte
+    Spread = _mm256_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3,
+                              4, 4, 4, 4, 5, 5, 5, 5, 6, 6, 6, 6, 7, 7, 7, 7);
+    Flip = _mm256_set1_epi8(char(0x80));
+    Bias = _mm256_set1_epi16(128 * 255);
+    Fourth = _mm256_set1_epi32(int32_t(0xFF000000u));
+    Opv = _mm_set1_epi16(int16_t(Op << 8));
+  }
+  // The 8 pixels s over d; Alpha holds their alpha bytes 0 to 7 in both halves.
+  __attribute__((target("avx2"))) __m256i Mix(__m256i Alpha, __m256i s, __m256i d) const {
     const __m256i Hi = _mm256_set1_epi16(int16_t(0xFF00));
-    const __m256i A4 = _mm256_shuffle_epi8(Alpha, K.Spread);  // each pixel's A in its four bytes
+    const __m256i A4 = _mm256_shuffle_epi8(Alpha, Spread);  // each pixel's A in its four bytes
     __m256i Wt;
     if (Op255) {
       // (A - 1, 256 - A): C = A - 1 from A = 1 on; at A = 0 only the destination counts.
@@ -580,118 +662,54 @@ struct TRun32Avx2 {
     } else {
       const __m128i Zero = _mm_setzero_si128();
       const __m128i a8 = _mm256_castsi256_si128(Alpha);
-      const __m128i c8 = _mm_packus_epi16(_mm_mulhi_epu16(_mm_unpacklo_epi8(a8, Zero), K.Opv), Zero);
-      Wt = _mm256_xor_si256(_mm256_shuffle_epi8(_mm256_broadcastsi128_si256(c8), K.Spread), Hi);
+      const __m128i c8 = _mm_packus_epi16(_mm_mulhi_epu16(_mm_unpacklo_epi8(a8, Zero), Opv), Zero);
+      Wt = _mm256_xor_si256(_mm256_shuffle_epi8(_mm256_broadcastsi128_si256(c8), Spread), Hi);
     }
-    const __m256i sx = Kind == TextByOne      ? _mm256_sub_epi8(K.T1x, _mm256_cmpeq_epi8(_mm256_max_epu8(s, K.Tb), s))
-                       : Kind == TextByAmount ? Tint8Avx2<ByAmount>(&K.V, s)
-                                              : Tint8Avx2<NoTint>(&K.V, s);
-    const __m256i dx = _mm256_xor_si256(d, K.Flip);
+    const __m256i sx = Kind == TextByOne      ? _mm256_sub_epi8(T1x, _mm256_cmpeq_epi8(_mm256_max_epu8(s, Tb), s))
+                       : Kind == TextByAmount ? Tint8Avx2<ByAmount>(&V, s)
+                                              : Tint8Avx2<NoTint>(&V, s);
+    const __m256i dx = _mm256_xor_si256(d, Flip);
     const __m256i Even = _mm256_blendv_epi8(sx, _mm256_slli_epi16(dx, 8), Hi);
     const __m256i Odd = _mm256_blendv_epi8(_mm256_srli_epi16(sx, 8), dx, Hi);
-    const __m256i e = _mm256_add_epi16(_mm256_maddubs_epi16(Wt, Even), K.Bias);
-    const __m256i o = _mm256_add_epi16(_mm256_maddubs_epi16(Wt, Odd), K.Bias);
+    const __m256i e = _mm256_add_epi16(_mm256_maddubs_epi16(Wt, Even), Bias);
+    const __m256i o = _mm256_add_epi16(_mm256_maddubs_epi16(Wt, Odd), Bias);
     __m256i r = _mm256_blendv_epi8(_mm256_srli_epi16(e, 8), o, Hi);
-    if (Copy) r = _mm256_blendv_epi8(r, _mm256_xor_si256(sx, K.Flip), _mm256_cmpeq_epi8(A4, _mm256_set1_epi8(-1)));
+    if (Copy) r = _mm256_blendv_epi8(r, _mm256_xor_si256(sx, Flip), _mm256_cmpeq_epi8(A4, _mm256_set1_epi8(-1)));
     // Alpha 0 and the fourth byte keep the destination.
-    const __m256i Keep = _mm256_or_si256(_mm256_cmpeq_epi8(A4, _mm256_setzero_si256()), K.Fourth);
+    const __m256i Keep = _mm256_or_si256(_mm256_cmpeq_epi8(A4, _mm256_setzero_si256()), Fourth);
     return _mm256_blendv_epi8(r, d, Keep);
   }
-  __attribute__((target("avx2"))) static __m256i Load(const uint8_t* P) {
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(P));
-  }
-  __attribute__((target("avx2"))) static void Store(uint8_t* P, __m256i V) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(P), V);
-  }
-  // 8 pixels of one row.
-  __attribute__((target("avx2"))) static __m256i Row8(const TConst& K, const uint8_t* S, const uint8_t* A, __m256i d) {
+  __attribute__((target("avx2"))) __m256i Full(const uint8_t* S, const uint8_t* A, __m256i d) const {
     const __m256i Alpha = _mm256_broadcastq_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(A)));
-    return Mix(K, Alpha, Load(S), d);
+    return Mix(Alpha, Load(S), d);
   }
-  // 4 pixels of each of two rows.
-  __attribute__((target("avx2"))) static __m256i Rows4(const TConst& K, const uint8_t* S, intptr_t SN,
-                                                       const uint8_t* A, intptr_t AN, __m256i d) {
+  __attribute__((target("avx2"))) __m256i Pair(const uint8_t* S, intptr_t SN, const uint8_t* A, intptr_t AN,
+                                               __m256i d) const {
     int32_t a0, a1;
     std::memcpy(&a0, A, 4);
     std::memcpy(&a1, A + AN, 4);
     const __m256i Alpha = _mm256_blend_epi32(_mm256_set1_epi32(a0), _mm256_set1_epi32(a1), 0xAA);
-    return Mix(K, Alpha, TIo2x128::Load(S, SN), d);
+    return Mix(Alpha, Load2(S, SN), d);
   }
-
-  // Row s (and with Two the row SN, AN, DN bytes on) of a glyph of W >= 8 pixels.
-  template <bool Two>
-  __attribute__((target("avx2"), always_inline)) static inline void Wide(const TConst& K, const uint8_t* s, intptr_t SN,
-                                                                         const uint8_t* a, intptr_t AN, uint8_t* d,
-                                                                         intptr_t DN, int32_t W) {
-    const int32_t Rem = W & 7, Last = (W / 8 - 1) * 8;  // Last: the whole step that the tail may overlap
-    for (int32_t c = 0; c < Last; c += 8) {
-      Store(d + 4 * c, Row8(K, s + 4 * c, a + c, Load(d + 4 * c)));
-      if (Two) Store(d + DN + 4 * c, Row8(K, s + SN + 4 * c, a + AN + c, Load(d + DN + 4 * c)));
-    }
-    const int32_t c = Last;
-    if (Rem == 0) {
-      Store(d + 4 * c, Row8(K, s + 4 * c, a + c, Load(d + 4 * c)));
-      if (Two) Store(d + DN + 4 * c, Row8(K, s + SN + 4 * c, a + AN + c, Load(d + DN + 4 * c)));
-    } else if (Rem <= 4) {
-      const int32_t t = W - 4;
-      const __m256i d0 = Load(d + 4 * c), dt = TIo2x128::Load(d + 4 * t, DN);
-      const __m256i d1 = Two ? Load(d + DN + 4 * c) : d0;
-      const __m256i r0 = Row8(K, s + 4 * c, a + c, d0), rt = Rows4(K, s + 4 * t, SN, a + t, AN, dt);
-      Store(d + 4 * c, r0);
-      if (Two) Store(d + DN + 4 * c, Row8(K, s + SN + 4 * c, a + AN + c, d1));
-      TIo2x128::Store(d + 4 * t, DN, rt);
-    } else {
-      const int32_t t = W - 8;
-      const __m256i d0 = Load(d + 4 * c), dt0 = Load(d + 4 * t);
-      const __m256i r0 = Row8(K, s + 4 * c, a + c, d0), rt0 = Row8(K, s + 4 * t, a + t, dt0);
-      if (Two) {
-        const __m256i d1 = Load(d + DN + 4 * c), dt1 = Load(d + DN + 4 * t);
-        const __m256i r1 = Row8(K, s + SN + 4 * c, a + AN + c, d1), rt1 = Row8(K, s + SN + 4 * t, a + AN + t, dt1);
-        Store(d + DN + 4 * c, r1);
-        Store(d + DN + 4 * t, rt1);
-      }
-      Store(d + 4 * c, r0);
-      Store(d + 4 * t, rt0);
-    }
-  }
-
-  __attribute__((target("avx2"))) static void Run(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) {
-    const TConst K(T, B.Opacity);
-    const intptr_t SP = B.SrcPitch, AP = B.AlphaPitch, DP = B.DstPitch;
-    const int32_t H = B.Height;
-    for (size_t i = 0; i < N; ++i) {
-      const int32_t W = G[i].W;
-      if (W < 8) {
-        GlyphLine<4, 4, TIo2x128>(T, B, G + i, 1, [&](const uint8_t* S, intptr_t SN, const uint8_t* A, intptr_t AN,
-                                                      __m256i d) __attribute__((target("avx2"))) {
-          return Rows4(K, S, SN, A, AN, d);
-        });
-        continue;
-      }
-      const uint8_t* s = B.Src + intptr_t(G[i].Src) * 4;
-      const uint8_t* a = B.Alpha + G[i].Src;
-      uint8_t* d = B.Dst + intptr_t(G[i].Dst) * 4;
-      int32_t r = 0;
-      for (; r + 2 <= H; r += 2, s += 2 * SP, a += 2 * AP, d += 2 * DP) Wide<true>(K, s, SP, a, AP, d, DP, W);
-      if (r < H) Wide<false>(K, s, 0, a, 0, d, 0, W);
-    }
+  // Flattened: the steps inline only into a function compiled for AVX2.
+  __attribute__((target("avx2"), flatten)) static void Run(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) {
+    GlyphRows(TText32Avx2(T, B.Opacity), T, B, G, N);
   }
 };
 
-// AVX2, 16 bits: 8 pixels of each of two rows, as in Row16Avx2.
+// AVX2, 16 bits: as in Row16Avx2.
 template <bool Tinted, bool Copy>
-__attribute__((target("avx2"))) void GlyphRows16Avx2T(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) {
-  const TTint16Avx2 Tint(T);
-  const __m256i Zero = _mm256_setzero_si256();
-  const __m256i Opv = _mm256_set1_epi16(B.Opacity);
-  const __m256i V255 = _mm256_set1_epi16(255);
-  const __m256i M6 = _mm256_set1_epi16(63), M5 = _mm256_set1_epi16(31);
-  GlyphLine<8, 2, TIo2x128>(T, B, G, N, [&](const uint8_t* S, intptr_t SN, const uint8_t* A, intptr_t AN,
-                                            __m256i d) __attribute__((target("avx2"))) {
-    const __m256i s0 = TIo2x128::Load(S, SN);
+struct TText16Avx2 : TAvx2Moves {
+  static constexpr int32_t Step = 16, Bytes = 2;
+  TTint16Avx2 Tint;
+  __m256i Opv;
+  __attribute__((target("avx2"))) TText16Avx2(const TTint& T, uint8_t Op) : Tint(T), Opv(_mm256_set1_epi16(Op)) {}
+  // The 16 pixels s0 over d, a8 their alpha bytes.
+  __attribute__((target("avx2"))) __m256i Mix(__m128i a8, __m256i s0, __m256i d) const {
+    const __m256i Zero = _mm256_setzero_si256(), V255 = _mm256_set1_epi16(255);
+    const __m256i M6 = _mm256_set1_epi16(63), M5 = _mm256_set1_epi16(31);
     const __m256i s = Tinted ? Tint(s0) : s0;
-    const __m256i a16 = _mm256_cvtepu8_epi16(_mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(A)),
-                                                                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(A + AN))));
+    const __m256i a16 = _mm256_cvtepu8_epi16(a8);
     const __m256i C = _mm256_srli_epi16(_mm256_mullo_epi16(a16, Opv), 8);
     const __m256i iC = _mm256_sub_epi16(V255, C);
     const __m256i r = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(s, 11), C),
@@ -704,35 +722,38 @@ __attribute__((target("avx2"))) void GlyphRows16Avx2T(const TTint& T, const TBle
     __m256i v = _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(r, 11), _mm256_slli_epi16(g, 5)), b);
     if (Copy) v = _mm256_blendv_epi8(v, s, _mm256_cmpeq_epi16(a16, V255));
     return _mm256_blendv_epi8(v, d, _mm256_cmpeq_epi16(a16, Zero));
-  });
-}
+  }
+  __attribute__((target("avx2"))) __m256i Full(const uint8_t* S, const uint8_t* A, __m256i d) const {
+    return Mix(_mm_loadu_si128(reinterpret_cast<const __m128i*>(A)), Load(S), d);
+  }
+  __attribute__((target("avx2"))) __m256i Pair(const uint8_t* S, intptr_t SN, const uint8_t* A, intptr_t AN,
+                                               __m256i d) const {
+    const __m128i a8 = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(A)),
+                                          _mm_loadl_epi64(reinterpret_cast<const __m128i*>(A + AN)));
+    return Mix(a8, Load2(S, SN), d);
+  }
+  // Flattened: the steps inline only into a function compiled for AVX2.
+  __attribute__((target("avx2"), flatten)) static void Run(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) {
+    GlyphRows(TText16Avx2(T, B.Opacity), T, B, G, N);
+  }
+};
 
 } // namespace
 
 void GlyphRows32Sse2(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) {
-  ByTextTint<TRun32Sse2>(T, B, G, N);
+  ByTextTint<TText32Sse2>(T, B, G, N);
 }
 
 void GlyphRows32Avx2(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) {
-  ByTextTint<TRun32Avx2>(T, B, G, N);
+  ByTextTint<TText32Avx2>(T, B, G, N);
 }
 
 void GlyphRows16Sse2(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) {
-  if (B.Amount != 0)
-    GlyphRows16Sse2T<true, false>(T, B, G, N);
-  else if (B.Opacity == 255)
-    GlyphRows16Sse2T<false, true>(T, B, G, N);
-  else
-    GlyphRows16Sse2T<false, false>(T, B, G, N);
+  ByTextTint16<TText16Sse2>(T, B, G, N);
 }
 
 void GlyphRows16Avx2(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) {
-  if (B.Amount != 0)
-    GlyphRows16Avx2T<true, false>(T, B, G, N);
-  else if (B.Opacity == 255)
-    GlyphRows16Avx2T<false, true>(T, B, G, N);
-  else
-    GlyphRows16Avx2T<false, false>(T, B, G, N);
+  ByTextTint16<TText16Avx2>(T, B, G, N);
 }
 
 } // namespace blit
