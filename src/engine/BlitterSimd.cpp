@@ -386,8 +386,9 @@ __attribute__((target("avx2"))) void TintRow16Avx2(const TTint& T, const uint8_t
 
 namespace {
 
-// At amount 1 the tint is T - 1 where S < T and T elsewhere; any other amount multiplies.
-enum TTextTint { TextPlain, TextByAmount, TextByOne };
+// At amount 1 the tint is T - 1 where S < T and T elsewhere (white: 254 where S < 255); any
+// other amount multiplies.
+enum TTextTint { TextPlain, TextByAmount, TextByOne, TextWhiteByOne };
 
 void NarrowGlyph(const TTint& T, int Bytes, const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t W, uint8_t Op) {
   const bool Copy = Op == 255 && T.Amount == 0;
@@ -488,6 +489,8 @@ void ByTextTint(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) {
   const bool Op255 = B.Opacity == 255;
   if (B.Amount == 0)
     Op255 ? TK<TextPlain, true, true>::Run(T, B, G, N) : TK<TextPlain, false, false>::Run(T, B, G, N);
+  else if (B.Amount == 1 && (B.Tint & 0xFFFFFF) == 0xFFFFFF)
+    Op255 ? TK<TextWhiteByOne, false, true>::Run(T, B, G, N) : TK<TextWhiteByOne, false, false>::Run(T, B, G, N);
   else if (B.Amount == 1)
     Op255 ? TK<TextByOne, false, true>::Run(T, B, G, N) : TK<TextByOne, false, false>::Run(T, B, G, N);
   else
@@ -561,6 +564,7 @@ struct TText32Sse2 : TSse2Moves {
     }
     const __m128i CC = _mm_unpacklo_epi16(C, C), UU = _mm_unpacklo_epi16(U, U);
     if (Kind == TextByOne) s = _mm_sub_epi8(T1, _mm_cmpeq_epi8(_mm_max_epu8(s, Tb), s));
+    if (Kind == TextWhiteByOne) s = _mm_sub_epi8(T1, _mm_cmpeq_epi8(s, Tb));
     __m128i sl = _mm_unpacklo_epi8(s, Zero), sh = _mm_unpackhi_epi8(s, Zero);
     if (Kind == TextByAmount) sl = Tint16Sse2(sl, Tv, Av), sh = Tint16Sse2(sh, Tv, Av);
     const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(sl, _mm_unpacklo_epi32(CC, CC)),
@@ -665,9 +669,10 @@ struct TText32Avx2 : TAvx2Moves {
       const __m128i c8 = _mm_packus_epi16(_mm_mulhi_epu16(_mm_unpacklo_epi8(a8, Zero), Opv), Zero);
       Wt = _mm256_xor_si256(_mm256_shuffle_epi8(_mm256_broadcastsi128_si256(c8), Spread), Hi);
     }
-    const __m256i sx = Kind == TextByOne      ? _mm256_sub_epi8(T1x, _mm256_cmpeq_epi8(_mm256_max_epu8(s, Tb), s))
-                       : Kind == TextByAmount ? Tint8Avx2<ByAmount>(&V, s)
-                                              : Tint8Avx2<NoTint>(&V, s);
+    const __m256i sx = Kind == TextByOne        ? _mm256_sub_epi8(T1x, _mm256_cmpeq_epi8(_mm256_max_epu8(s, Tb), s))
+                       : Kind == TextWhiteByOne ? _mm256_sub_epi8(T1x, _mm256_cmpeq_epi8(s, Tb))
+                       : Kind == TextByAmount   ? Tint8Avx2<ByAmount>(&V, s)
+                                                : Tint8Avx2<NoTint>(&V, s);
     const __m256i dx = _mm256_xor_si256(d, Flip);
     const __m256i Even = _mm256_blendv_epi8(sx, _mm256_slli_epi16(dx, 8), Hi);
     const __m256i Odd = _mm256_blendv_epi8(_mm256_srli_epi16(sx, 8), dx, Hi);

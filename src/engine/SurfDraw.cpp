@@ -166,23 +166,23 @@ void TSurfEngine::DrawText(const std::string& Text, const std::string& FontName,
   B.Tint = TintColor;
   B.Amount = TintAmount;
   B.Text = true;
-  // The line's glyphs are blended row by row, each glyph over the ones before it.
+  // The line's glyphs are blended glyph after glyph, each over the ones before it. Parts of a
+  // glyph at a negative position, or below the strip's last row, are clipped; every glyph keeps
+  // the same rows.
   thread_local std::vector<blit::TGlyph> Spans;
   Spans.clear();
-  int64_t R0 = 0, R1 = -1;
+  const int64_t R0 = std::max<int64_t>(0, -int64_t(Y));
+  const int64_t R1 = std::min({int64_t(F->Height) - 1, SH - 1, DH - 1 - Y});
   int64_t x = X;
   for (char Ch : Text) {
     int32_t Left, W;
     // A character the font does not cover draws nothing and takes no room.
     if (!GlyphSpan(*F, uint8_t(Ch), Left, W)) continue;
     if (x + W > DW) break;
-    int64_t Bottom = int64_t(F->Height) - 1;
-    if (int64_t(Y) + F->Height > DH) Bottom = DH - 1 - Y;
-    // Parts of a glyph at a negative position, or below the strip's last row, are clipped;
-    // every glyph keeps the same rows.
-    int64_t C0, C1;
-    if (ClipBlock(Left, 0, int64_t(Left) + W - 1, Bottom, x, Y, SW, SH, DW, DH, C0, R0, C1, R1))
-      Spans.push_back({int32_t(C0), int32_t(x - Left + C0), int32_t(C1 - C0 + 1)});
+    const int64_t DX = x - Left;  // destination of strip column c is DX + c
+    const int64_t C0 = std::max({int64_t(Left), int64_t(0), -DX});
+    const int64_t C1 = std::min({int64_t(Left) + W - 1, SW - 1, DW - 1 - DX});
+    if (C0 <= C1 && R0 <= R1) Spans.push_back({int32_t(C0), int32_t(DX + C0), int32_t(C1 - C0 + 1)});
     x += W;
   }
   if (Spans.empty()) {
