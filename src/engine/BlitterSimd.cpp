@@ -410,7 +410,8 @@ template <typename TK>
 __attribute__((always_inline)) inline void PairSteps(const TK& K, const uint8_t* s, intptr_t SN, const uint8_t* a,
                                                      intptr_t AN, uint8_t* d, intptr_t DN, int32_t W) {
   constexpr int32_t Half = TK::Step / 2, Bytes = TK::Bytes;
-  // The steps before P are stored at once; of one step, P = L = 0: the same step twice.
+  // The steps before P are stored at once; a glyph row of one step has P = L = 0 and blends
+  // that step twice from the same destination.
   const int32_t L = W - Half, P = W <= Half ? 0 : ((W - 1) / Half - 1) * Half;
   for (int32_t c = 0; c < P; c += Half)
     TK::Store2(d + c * Bytes, DN, K.Pair(s + c * Bytes, SN, a + c, AN, TK::Load2(d + c * Bytes, DN)));
@@ -792,24 +793,18 @@ void TintRow16Avx2(const TTint& T, const uint8_t* S, uint8_t* Out, int32_t N) { 
 void TintedRow32Sse2(const TTint& T, const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op) {
   TintedRow32Avx2(T, S, A, D, N, Op);
 }
-void GlyphRows32Sse2(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) {
+// Text lines glyph by glyph, by the rule.
+void GlyphRows32Sse2(const TTint&, const TBlend& B, const TGlyph* G, size_t N) {
   for (size_t i = 0; i < N; ++i) {
     TBlend One = B;
-    One.Src += intptr_t(G[i].Src) * 4, One.Alpha += G[i].Src, One.Dst += intptr_t(G[i].Dst) * 4;
+    One.Src += intptr_t(G[i].Src) * (B.Bpp / 8), One.Alpha += G[i].Src, One.Dst += intptr_t(G[i].Dst) * (B.Bpp / 8);
     One.Width = G[i].W;
     BlendReference(One);
   }
 }
 void GlyphRows32Avx2(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) { GlyphRows32Sse2(T, B, G, N); }
-void GlyphRows16Avx2(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) { GlyphRows16Sse2(T, B, G, N); }
-void GlyphRows16Sse2(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) {
-  for (size_t i = 0; i < N; ++i) {
-    TBlend One = B;
-    One.Src += intptr_t(G[i].Src) * 2, One.Alpha += G[i].Src, One.Dst += intptr_t(G[i].Dst) * 2;
-    One.Width = G[i].W;
-    BlendReference(One);
-  }
-}
+void GlyphRows16Sse2(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) { GlyphRows32Sse2(T, B, G, N); }
+void GlyphRows16Avx2(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) { GlyphRows32Sse2(T, B, G, N); }
 } // namespace blit
 
 #endif

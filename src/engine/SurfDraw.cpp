@@ -1,6 +1,5 @@
 // Alpha drawing of surfaces and text from bitmap fonts.
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "engine/Blitter.h"
