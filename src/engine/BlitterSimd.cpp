@@ -100,11 +100,40 @@ void TintedRow32Sse2(const TTint& T, const uint8_t* S, const uint8_t* A, uint8_t
   Row32Scalar(Tail, A + c, D + 4 * c, N - c, Op, false);
 }
 
+namespace {
+
+// The 5-6-5 fields of s and d weighed C and 255 - C as small numbers.
+inline __m128i Fields565Sse2(__m128i s, __m128i d, __m128i C) {
+  const __m128i M6 = _mm_set1_epi16(63), M5 = _mm_set1_epi16(31);
+  const __m128i iC = _mm_sub_epi16(_mm_set1_epi16(255), C);
+  const __m128i r = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_srli_epi16(s, 11), C),
+                                                 _mm_mullo_epi16(_mm_srli_epi16(d, 11), iC)), 8);
+  const __m128i g = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(_mm_srli_epi16(s, 5), M6), C),
+                                                 _mm_mullo_epi16(_mm_and_si128(_mm_srli_epi16(d, 5), M6), iC)), 8);
+  const __m128i b = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(s, M5), C),
+                                                 _mm_mullo_epi16(_mm_and_si128(d, M5), iC)), 8);
+  return _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, 11), _mm_slli_epi16(g, 5)), b);
+}
+
+__attribute__((target("avx2"))) inline __m256i Fields565Avx2(__m256i s, __m256i d, __m256i C) {
+  const __m256i M6 = _mm256_set1_epi16(63), M5 = _mm256_set1_epi16(31);
+  const __m256i iC = _mm256_sub_epi16(_mm256_set1_epi16(255), C);
+  const __m256i r = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(s, 11), C),
+                                                       _mm256_mullo_epi16(_mm256_srli_epi16(d, 11), iC)), 8);
+  const __m256i g =
+      _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(s, 5), M6), C),
+                                         _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(d, 5), M6), iC)), 8);
+  const __m256i b = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(s, M5), C),
+                                                       _mm256_mullo_epi16(_mm256_and_si256(d, M5), iC)), 8);
+  return _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(r, 11), _mm256_slli_epi16(g, 5)), b);
+}
+
+} // namespace
+
 void Row16Sse2(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op, bool Copy, bool KeepAtC0) {
   const __m128i Zero = _mm_setzero_si128();
   const __m128i Opv = _mm_set1_epi16(Op);
   const __m128i V255 = _mm_set1_epi16(255);
-  const __m128i M6 = _mm_set1_epi16(63), M5 = _mm_set1_epi16(31);
   const __m128i CopyOn = Copy ? _mm_set1_epi16(-1) : Zero;
   int32_t c = 0;
   for (; c + 8 <= N; c += 8) {
@@ -115,15 +144,7 @@ void Row16Sse2(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_
     const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(D + 2 * c));
     const __m128i a16 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(A + c)), Zero);
     const __m128i C = _mm_srli_epi16(_mm_mullo_epi16(a16, Opv), 8);
-    const __m128i iC = _mm_sub_epi16(V255, C);
-    const __m128i r = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_srli_epi16(s, 11), C),
-                                                   _mm_mullo_epi16(_mm_srli_epi16(d, 11), iC)), 8);
-    const __m128i g = _mm_srli_epi16(
-        _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(_mm_srli_epi16(s, 5), M6), C),
-                      _mm_mullo_epi16(_mm_and_si128(_mm_srli_epi16(d, 5), M6), iC)), 8);
-    const __m128i b = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(s, M5), C),
-                                                   _mm_mullo_epi16(_mm_and_si128(d, M5), iC)), 8);
-    __m128i v = _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, 11), _mm_slli_epi16(g, 5)), b);
+    __m128i v = Fields565Sse2(s, d, C);
     const __m128i Cp = _mm_and_si128(_mm_cmpeq_epi16(a16, V255), CopyOn);
     const __m128i Keep = _mm_cmpeq_epi16(KeepAtC0 ? C : a16, Zero);
     v = _mm_or_si128(_mm_and_si128(Cp, s), _mm_andnot_si128(Cp, v));
@@ -279,7 +300,6 @@ __attribute__((target("avx2"))) void Row16Avx2(const uint8_t* S, const uint8_t* 
   const __m256i Zero = _mm256_setzero_si256();
   const __m256i Opv = _mm256_set1_epi16(Op);
   const __m256i V255 = _mm256_set1_epi16(255);
-  const __m256i M6 = _mm256_set1_epi16(63), M5 = _mm256_set1_epi16(31);
   const __m256i CopyOn = Copy ? _mm256_set1_epi16(-1) : Zero;
   int32_t c = 0;
   for (; c + 16 <= N; c += 16) {
@@ -289,15 +309,7 @@ __attribute__((target("avx2"))) void Row16Avx2(const uint8_t* S, const uint8_t* 
     const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(D + 2 * c));
     const __m256i a16 = _mm256_cvtepu8_epi16(a8);
     const __m256i C = _mm256_srli_epi16(_mm256_mullo_epi16(a16, Opv), 8);
-    const __m256i iC = _mm256_sub_epi16(V255, C);
-    const __m256i r = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(s, 11), C),
-                                                         _mm256_mullo_epi16(_mm256_srli_epi16(d, 11), iC)), 8);
-    const __m256i g = _mm256_srli_epi16(
-        _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(s, 5), M6), C),
-                         _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(d, 5), M6), iC)), 8);
-    const __m256i b = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(s, M5), C),
-                                                         _mm256_mullo_epi16(_mm256_and_si256(d, M5), iC)), 8);
-    __m256i v = _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(r, 11), _mm256_slli_epi16(g, 5)), b);
+    __m256i v = Fields565Avx2(s, d, C);
     const __m256i Cp = _mm256_and_si256(_mm256_cmpeq_epi16(a16, V255), CopyOn);
     const __m256i Keep = _mm256_cmpeq_epi16(KeepAtC0 ? C : a16, Zero);
     v = _mm256_blendv_epi8(v, s, Cp);
@@ -543,9 +555,29 @@ struct TAvx2Moves {
   }
 };
 
+// The steps of an SSE2 text kernel TK from its Mix(alpha bytes, s, d).
+template <typename TK>
+struct TSse2Steps : TSse2Moves {
+  __attribute__((always_inline)) __m128i Full(const uint8_t* S, const uint8_t* A, __m128i d) const {
+    uint64_t a = 0;
+    std::memcpy(&a, A, TK::Step);
+    return static_cast<const TK*>(this)->Mix(a, Load(S), d);
+  }
+  __attribute__((always_inline)) __m128i Pair(const uint8_t* S, intptr_t SN, const uint8_t* A, intptr_t AN,
+                                              __m128i d) const {
+    uint64_t a0 = 0, a1 = 0;
+    std::memcpy(&a0, A, TK::Step / 2);
+    std::memcpy(&a1, A + AN, TK::Step / 2);
+    return static_cast<const TK*>(this)->Mix(a0 | a1 << (4 * TK::Step), Load2(S, SN), d);
+  }
+  static void Run(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) {
+    GlyphRows(TK(T, B.Opacity), T, B, G, N);
+  }
+};
+
 // SSE2, 32 bits: 4 pixels weighed in 16-bit lanes as in Row32Sse2T.
 template <TTextTint Kind, bool Copy, bool Op255>
-struct TText32Sse2 : TSse2Moves {
+struct TText32Sse2 : TSse2Steps<TText32Sse2<Kind, Copy, Op255>> {
   static constexpr int32_t Step = 4, Bytes = 4;
   __m128i Tv, Av, Tb, T1, Opv;
   TText32Sse2(const TTint& T, uint8_t Op)
@@ -553,7 +585,7 @@ struct TText32Sse2 : TSse2Moves {
         Av(_mm_set1_epi16(int16_t(2 * T.Amount))), Tb(_mm_set1_epi32(T.Byte[0] | T.Byte[1] << 8 | T.Byte[2] << 16)),
         T1(_mm_sub_epi8(Tb, _mm_set1_epi8(1))), Opv(_mm_set1_epi16(int16_t(Op << 8))) {}
   // The 4 pixels s over d, a4 their alpha bytes.
-  __attribute__((always_inline)) __m128i Mix(uint32_t a4, __m128i s, __m128i d) const {
+  __attribute__((always_inline)) __m128i Mix(uint64_t a4, __m128i s, __m128i d) const {
     const __m128i Zero = _mm_setzero_si128(), V255 = _mm_set1_epi16(255);
     const __m128i a = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int32_t(a4)), Zero);
     __m128i C = Op255 ? _mm_subs_epu16(a, _mm_set1_epi16(1)) : _mm_mulhi_epu16(a, Opv);
@@ -575,25 +607,11 @@ struct TText32Sse2 : TSse2Moves {
     const __m128i Fourth = _mm_set1_epi32(int32_t(0xFF000000u));
     return _mm_or_si128(_mm_andnot_si128(Fourth, _mm_packus_epi16(lo, hi)), _mm_and_si128(Fourth, d));
   }
-  __attribute__((always_inline)) __m128i Full(const uint8_t* S, const uint8_t* A, __m128i d) const {
-    uint32_t a4;
-    std::memcpy(&a4, A, 4);
-    return Mix(a4, Load(S), d);
-  }
-  __attribute__((always_inline)) __m128i Pair(const uint8_t* S, intptr_t SN, const uint8_t* A, intptr_t AN, __m128i d) const {
-    uint16_t a0, a1;
-    std::memcpy(&a0, A, 2);
-    std::memcpy(&a1, A + AN, 2);
-    return Mix(a0 | uint32_t(a1) << 16, Load2(S, SN), d);
-  }
-  static void Run(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) {
-    GlyphRows(TText32Sse2(T, B.Opacity), T, B, G, N);
-  }
 };
 
 // SSE2, 16 bits: 8 pixels, fields weighed as small numbers as in Row16Sse2; C = 0 writes.
 template <bool Tinted, bool Copy>
-struct TText16Sse2 : TSse2Moves {
+struct TText16Sse2 : TSse2Steps<TText16Sse2<Tinted, Copy>> {
   static constexpr int32_t Step = 8, Bytes = 2;
   TTint16Sse2 Tint;
   __m128i Opv;
@@ -601,39 +619,16 @@ struct TText16Sse2 : TSse2Moves {
   // The 8 pixels s0 over d, a8 their alpha bytes.
   __attribute__((always_inline)) __m128i Mix(uint64_t a8, __m128i s0, __m128i d) const {
     const __m128i Zero = _mm_setzero_si128(), V255 = _mm_set1_epi16(255);
-    const __m128i M6 = _mm_set1_epi16(63), M5 = _mm_set1_epi16(31);
-    const __m128i s = Tinted ? Tint(s0) : s0;
+      const __m128i s = Tinted ? Tint(s0) : s0;
     const __m128i a16 = _mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(a8)), Zero);
     const __m128i C = _mm_srli_epi16(_mm_mullo_epi16(a16, Opv), 8);
-    const __m128i iC = _mm_sub_epi16(V255, C);
-    const __m128i r = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_srli_epi16(s, 11), C),
-                                                   _mm_mullo_epi16(_mm_srli_epi16(d, 11), iC)), 8);
-    const __m128i g = _mm_srli_epi16(
-        _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(_mm_srli_epi16(s, 5), M6), C),
-                      _mm_mullo_epi16(_mm_and_si128(_mm_srli_epi16(d, 5), M6), iC)), 8);
-    const __m128i b = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(s, M5), C),
-                                                   _mm_mullo_epi16(_mm_and_si128(d, M5), iC)), 8);
-    __m128i v = _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, 11), _mm_slli_epi16(g, 5)), b);
+    __m128i v = Fields565Sse2(s, d, C);
     if (Copy) {
       const __m128i Cp = _mm_cmpeq_epi16(a16, V255);
       v = _mm_or_si128(_mm_and_si128(Cp, s), _mm_andnot_si128(Cp, v));
     }
     const __m128i Keep = _mm_cmpeq_epi16(a16, Zero);
     return _mm_or_si128(_mm_and_si128(Keep, d), _mm_andnot_si128(Keep, v));
-  }
-  __attribute__((always_inline)) __m128i Full(const uint8_t* S, const uint8_t* A, __m128i d) const {
-    uint64_t a8;
-    std::memcpy(&a8, A, 8);
-    return Mix(a8, Load(S), d);
-  }
-  __attribute__((always_inline)) __m128i Pair(const uint8_t* S, intptr_t SN, const uint8_t* A, intptr_t AN, __m128i d) const {
-    uint32_t a0, a1;
-    std::memcpy(&a0, A, 4);
-    std::memcpy(&a1, A + AN, 4);
-    return Mix(a0 | uint64_t(a1) << 32, Load2(S, SN), d);
-  }
-  static void Run(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) {
-    GlyphRows(TText16Sse2(T, B.Opacity), T, B, G, N);
   }
 };
 
@@ -713,19 +708,10 @@ struct TText16Avx2 : TAvx2Moves {
   // The 16 pixels s0 over d, a8 their alpha bytes.
   __attribute__((target("avx2"))) __m256i Mix(__m128i a8, __m256i s0, __m256i d) const {
     const __m256i Zero = _mm256_setzero_si256(), V255 = _mm256_set1_epi16(255);
-    const __m256i M6 = _mm256_set1_epi16(63), M5 = _mm256_set1_epi16(31);
-    const __m256i s = Tinted ? Tint(s0) : s0;
+      const __m256i s = Tinted ? Tint(s0) : s0;
     const __m256i a16 = _mm256_cvtepu8_epi16(a8);
     const __m256i C = _mm256_srli_epi16(_mm256_mullo_epi16(a16, Opv), 8);
-    const __m256i iC = _mm256_sub_epi16(V255, C);
-    const __m256i r = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(s, 11), C),
-                                                         _mm256_mullo_epi16(_mm256_srli_epi16(d, 11), iC)), 8);
-    const __m256i g = _mm256_srli_epi16(
-        _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(s, 5), M6), C),
-                         _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(d, 5), M6), iC)), 8);
-    const __m256i b = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(s, M5), C),
-                                                         _mm256_mullo_epi16(_mm256_and_si256(d, M5), iC)), 8);
-    __m256i v = _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(r, 11), _mm256_slli_epi16(g, 5)), b);
+    __m256i v = Fields565Avx2(s, d, C);
     if (Copy) v = _mm256_blendv_epi8(v, s, _mm256_cmpeq_epi16(a16, V255));
     return _mm256_blendv_epi8(v, d, _mm256_cmpeq_epi16(a16, Zero));
   }
