@@ -584,28 +584,39 @@ struct TText32Sse2 : TSse2Steps<TText32Sse2<Kind, Copy, Op255>> {
       : Tv(_mm_setr_epi16(T.Byte[0], T.Byte[1], T.Byte[2], 0, T.Byte[0], T.Byte[1], T.Byte[2], 0)),
         Av(_mm_set1_epi16(int16_t(2 * T.Amount))), Tb(_mm_set1_epi32(T.Byte[0] | T.Byte[1] << 8 | T.Byte[2] << 16)),
         T1(_mm_sub_epi8(Tb, _mm_set1_epi8(1))), Opv(_mm_set1_epi16(int16_t(Op << 8))) {}
-  // The 4 pixels s over d, a4 their alpha bytes.
-  __attribute__((always_inline)) __m128i Mix(uint64_t a4, __m128i s, __m128i d) const {
-    const __m128i Zero = _mm_setzero_si128(), V255 = _mm_set1_epi16(255);
-    const __m128i a = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int32_t(a4)), Zero);
-    __m128i C = Op255 ? _mm_subs_epu16(a, _mm_set1_epi16(1)) : _mm_mulhi_epu16(a, Opv);
-    __m128i U = _mm_sub_epi16(_mm_sub_epi16(V255, C), _mm_cmpeq_epi16(a, Zero));
+  // The weights of 16-bit lanes with alpha a; where a is 0 (and so in the fourth byte of every
+  // pixel) they are (0, 256), which keeps the destination.
+  __attribute__((always_inline)) void Weigh(__m128i a, __m128i& C, __m128i& U) const {
+    const __m128i V255 = _mm_set1_epi16(255);
+    if (Op255) {
+      C = _mm_subs_epu16(a, _mm_set1_epi16(1));
+      U = _mm_sub_epi16(_mm_set1_epi16(256), a);
+    } else {
+      C = _mm_mulhi_epu16(a, Opv);
+      U = _mm_sub_epi16(_mm_sub_epi16(V255, C), _mm_cmpeq_epi16(a, _mm_setzero_si128()));
+    }
     if (Copy) {
       const __m128i F = _mm_cmpeq_epi16(a, V255);
       C = _mm_sub_epi16(_mm_sub_epi16(C, F), F);
       U = _mm_add_epi16(U, F);
     }
-    const __m128i CC = _mm_unpacklo_epi16(C, C), UU = _mm_unpacklo_epi16(U, U);
+  }
+  // The 4 pixels s over d, a4 their alpha bytes.
+  __attribute__((always_inline)) __m128i Mix(uint64_t a4, __m128i s, __m128i d) const {
+    const __m128i Zero = _mm_setzero_si128();
+    // Each pixel's A in its three colour bytes, 0 in the fourth.
+    const __m128i x = _mm_cvtsi32_si128(int32_t(a4)), y = _mm_unpacklo_epi8(x, x);
+    const __m128i A3 = _mm_and_si128(_mm_unpacklo_epi16(y, y), _mm_set1_epi32(0x00FFFFFF));
+    __m128i Cl, Ul, Ch, Uh;
+    Weigh(_mm_unpacklo_epi8(A3, Zero), Cl, Ul);
+    Weigh(_mm_unpackhi_epi8(A3, Zero), Ch, Uh);
     if (Kind == TextByOne) s = _mm_sub_epi8(T1, _mm_cmpeq_epi8(_mm_max_epu8(s, Tb), s));
     if (Kind == TextWhiteByOne) s = _mm_sub_epi8(T1, _mm_cmpeq_epi8(s, Tb));
     __m128i sl = _mm_unpacklo_epi8(s, Zero), sh = _mm_unpackhi_epi8(s, Zero);
     if (Kind == TextByAmount) sl = Tint16Sse2(sl, Tv, Av), sh = Tint16Sse2(sh, Tv, Av);
-    const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(sl, _mm_unpacklo_epi32(CC, CC)),
-                                                    _mm_mullo_epi16(_mm_unpacklo_epi8(d, Zero), _mm_unpacklo_epi32(UU, UU))), 8);
-    const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(sh, _mm_unpackhi_epi32(CC, CC)),
-                                                    _mm_mullo_epi16(_mm_unpackhi_epi8(d, Zero), _mm_unpackhi_epi32(UU, UU))), 8);
-    const __m128i Fourth = _mm_set1_epi32(int32_t(0xFF000000u));
-    return _mm_or_si128(_mm_andnot_si128(Fourth, _mm_packus_epi16(lo, hi)), _mm_and_si128(Fourth, d));
+    const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(sl, Cl), _mm_mullo_epi16(_mm_unpacklo_epi8(d, Zero), Ul)), 8);
+    const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(sh, Ch), _mm_mullo_epi16(_mm_unpackhi_epi8(d, Zero), Uh)), 8);
+    return _mm_packus_epi16(lo, hi);
   }
 };
 
