@@ -415,86 +415,17 @@ void NarrowGlyph(const TTint& T, int Bytes, const uint8_t* S, const uint8_t* A, 
     Row32Scalar(S, A, D, W, Op, Copy);
 }
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpsabi"
-// Pair steps over a row pair (SN, AN, DN bytes apart) of a glyph narrower than a whole step.
-template <typename TK>
-__attribute__((always_inline)) inline void PairSteps(const TK& K, const uint8_t* s, intptr_t SN, const uint8_t* a,
-                                                     intptr_t AN, uint8_t* d, intptr_t DN, int32_t W) {
-  constexpr int32_t Half = TK::Step / 2, Bytes = TK::Bytes;
-  // The steps before P are stored at once; a glyph row of one step has P = L = 0 and blends
-  // that step twice from the same destination.
-  const int32_t L = W - Half, P = W <= Half ? 0 : ((W - 1) / Half - 1) * Half;
-  for (int32_t c = 0; c < P; c += Half)
-    TK::Store2(d + c * Bytes, DN, K.Pair(s + c * Bytes, SN, a + c, AN, TK::Load2(d + c * Bytes, DN)));
-  const auto d0 = TK::Load2(d + P * Bytes, DN), d1 = TK::Load2(d + L * Bytes, DN);
-  const auto r0 = K.Pair(s + P * Bytes, SN, a + P, AN, d0), r1 = K.Pair(s + L * Bytes, SN, a + L, AN, d1);
-  TK::Store2(d + P * Bytes, DN, r0);
-  TK::Store2(d + L * Bytes, DN, r1);
-}
-
-// A row (with Two, and the row SN, AN, DN bytes on) of a glyph of at least one whole step.
-template <bool Two, typename TK>
-__attribute__((always_inline)) inline void WideRows(const TK& K, const uint8_t* s, intptr_t SN, const uint8_t* a,
-                                                    intptr_t AN, uint8_t* d, intptr_t DN, int32_t W) {
-  constexpr int32_t Step = TK::Step, Half = Step / 2, Bytes = TK::Bytes;
-  const int32_t Rem = W % Step, Last = (W / Step - 1) * Step;  // Last: the whole step the tail may overlap
-  for (int32_t c = 0; c <= Last; c += Step) {
-    if (c == Last && Rem != 0) break;
-    TK::Store(d + c * Bytes, K.Full(s + c * Bytes, a + c, TK::Load(d + c * Bytes)));
-    if (Two) TK::Store(d + DN + c * Bytes, K.Full(s + SN + c * Bytes, a + AN + c, TK::Load(d + DN + c * Bytes)));
-  }
-  if (Rem == 0) return;
-  uint8_t* dc = d + Last * Bytes;
-  const uint8_t *sc = s + Last * Bytes, *ac = a + Last;
-  if (Rem <= Half) {
-    const int32_t t = W - Half;
-    const auto d0 = TK::Load(dc), dt = TK::Load2(d + t * Bytes, DN);
-    const auto d1 = Two ? TK::Load(dc + DN) : d0;
-    const auto r0 = K.Full(sc, ac, d0), rt = K.Pair(s + t * Bytes, SN, a + t, AN, dt);
-    const auto r1 = Two ? K.Full(sc + SN, ac + AN, d1) : r0;
-    TK::Store(dc, r0);
-    if (Two) TK::Store(dc + DN, r1);
-    TK::Store2(d + t * Bytes, DN, rt);
-  } else {
-    const int32_t t = W - Step;
-    uint8_t* dt = d + t * Bytes;
-    const auto d0 = TK::Load(dc), e0 = TK::Load(dt);
-    const auto r0 = K.Full(sc, ac, d0), q0 = K.Full(s + t * Bytes, a + t, e0);
-    if (Two) {
-      const auto d1 = TK::Load(dc + DN), e1 = TK::Load(dt + DN);
-      const auto r1 = K.Full(sc + SN, ac + AN, d1), q1 = K.Full(s + SN + t * Bytes, a + AN + t, e1);
-      TK::Store(dc + DN, r1);
-      TK::Store(dt + DN, q1);
-    }
-    TK::Store(dc, r0);
-    TK::Store(dt, q0);
-  }
-}
-
-template <typename TK>
-__attribute__((always_inline)) inline void GlyphRows(const TK& K, const TTint& T, const TBlend& B, const TGlyph* G,
-                                                     size_t N) {
-  constexpr int32_t Bytes = TK::Bytes;
-  const intptr_t SP = B.SrcPitch, AP = B.AlphaPitch, DP = B.DstPitch;
-  const int32_t H = B.Height;
-  for (size_t i = 0; i < N; ++i) {
-    const uint8_t* s = B.Src + intptr_t(G[i].Src) * Bytes;
-    const uint8_t* a = B.Alpha + G[i].Src;
-    uint8_t* d = B.Dst + intptr_t(G[i].Dst) * Bytes;
-    const int32_t W = G[i].W;
-    if (W < TK::Step / 2) {
-      for (int32_t r = 0; r < H; ++r, s += SP, a += AP, d += DP) NarrowGlyph(T, Bytes, s, a, d, W, B.Opacity);
-      continue;
-    }
-    int32_t r = 0;
-    for (; r + 2 <= H; r += 2, s += 2 * SP, a += 2 * AP, d += 2 * DP)
-      W < TK::Step ? PairSteps(K, s, SP, a, AP, d, DP, W) : WideRows<true>(K, s, SP, a, AP, d, DP, W);
-    // An odd last row is its own pair.
-    if (r < H) W < TK::Step ? PairSteps(K, s, 0, a, 0, d, 0, W) : WideRows<false>(K, s, 0, a, 0, d, 0, W);
-  }
-}
-#pragma GCC diagnostic pop
+// The steps of the SSE2 kernels, and of the AVX2 ones compiled for AVX2.
+namespace sse2 {
+#define GLYPH_TARGET __attribute__((always_inline))
+#include "engine/GlyphSteps.inc"
+#undef GLYPH_TARGET
+} // namespace sse2
+namespace avx2 {
+#define GLYPH_TARGET __attribute__((target("avx2"), always_inline))
+#include "engine/GlyphSteps.inc"
+#undef GLYPH_TARGET
+} // namespace avx2
 
 // Amount 0 and opacity 255 copy at alpha 255.
 template <template <TTextTint, bool, bool> class TK>
@@ -571,7 +502,7 @@ struct TSse2Steps : TSse2Moves {
     return static_cast<const TK*>(this)->Mix(a0 | a1 << (4 * TK::Step), Load2(S, SN), d);
   }
   static void Run(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) {
-    GlyphRows(TK(T, B.Opacity), T, B, G, N);
+    sse2::GlyphRows(TK(T, B.Opacity), T, B, G, N);
   }
 };
 
@@ -663,7 +594,7 @@ struct TText32Avx2 : TAvx2Moves {
     Opv = _mm_set1_epi16(int16_t(Op << 8));
   }
   // The 8 pixels s over d; Alpha holds their alpha bytes 0 to 7 in both halves.
-  __attribute__((target("avx2"))) __m256i Mix(__m256i Alpha, __m256i s, __m256i d) const {
+  __attribute__((target("avx2"), always_inline)) __m256i Mix(__m256i Alpha, __m256i s, __m256i d) const {
     const __m256i Hi = _mm256_set1_epi16(int16_t(0xFF00));
     const __m256i A4 = _mm256_shuffle_epi8(Alpha, Spread);  // each pixel's A in its four bytes
     __m256i Wt;
@@ -691,11 +622,11 @@ struct TText32Avx2 : TAvx2Moves {
     const __m256i Keep = _mm256_or_si256(_mm256_cmpeq_epi8(A4, _mm256_setzero_si256()), Fourth);
     return _mm256_blendv_epi8(r, d, Keep);
   }
-  __attribute__((target("avx2"))) __m256i Full(const uint8_t* S, const uint8_t* A, __m256i d) const {
+  __attribute__((target("avx2"), always_inline)) __m256i Full(const uint8_t* S, const uint8_t* A, __m256i d) const {
     const __m256i Alpha = _mm256_broadcastq_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(A)));
     return Mix(Alpha, Load(S), d);
   }
-  __attribute__((target("avx2"))) __m256i Pair(const uint8_t* S, intptr_t SN, const uint8_t* A, intptr_t AN,
+  __attribute__((target("avx2"), always_inline)) __m256i Pair(const uint8_t* S, intptr_t SN, const uint8_t* A, intptr_t AN,
                                                __m256i d) const {
     int32_t a0, a1;
     std::memcpy(&a0, A, 4);
@@ -703,9 +634,8 @@ struct TText32Avx2 : TAvx2Moves {
     const __m256i Alpha = _mm256_blend_epi32(_mm256_set1_epi32(a0), _mm256_set1_epi32(a1), 0xAA);
     return Mix(Alpha, Load2(S, SN), d);
   }
-  // Flattened: the steps inline only into a function compiled for AVX2.
-  __attribute__((target("avx2"), flatten)) static void Run(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) {
-    GlyphRows(TText32Avx2(T, B.Opacity), T, B, G, N);
+  __attribute__((target("avx2"))) static void Run(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) {
+    avx2::GlyphRows(TText32Avx2(T, B.Opacity), T, B, G, N);
   }
 };
 
@@ -717,7 +647,7 @@ struct TText16Avx2 : TAvx2Moves {
   __m256i Opv;
   __attribute__((target("avx2"))) TText16Avx2(const TTint& T, uint8_t Op) : Tint(T), Opv(_mm256_set1_epi16(Op)) {}
   // The 16 pixels s0 over d, a8 their alpha bytes.
-  __attribute__((target("avx2"))) __m256i Mix(__m128i a8, __m256i s0, __m256i d) const {
+  __attribute__((target("avx2"), always_inline)) __m256i Mix(__m128i a8, __m256i s0, __m256i d) const {
     const __m256i Zero = _mm256_setzero_si256(), V255 = _mm256_set1_epi16(255);
       const __m256i s = Tinted ? Tint(s0) : s0;
     const __m256i a16 = _mm256_cvtepu8_epi16(a8);
@@ -726,18 +656,17 @@ struct TText16Avx2 : TAvx2Moves {
     if (Copy) v = _mm256_blendv_epi8(v, s, _mm256_cmpeq_epi16(a16, V255));
     return _mm256_blendv_epi8(v, d, _mm256_cmpeq_epi16(a16, Zero));
   }
-  __attribute__((target("avx2"))) __m256i Full(const uint8_t* S, const uint8_t* A, __m256i d) const {
+  __attribute__((target("avx2"), always_inline)) __m256i Full(const uint8_t* S, const uint8_t* A, __m256i d) const {
     return Mix(_mm_loadu_si128(reinterpret_cast<const __m128i*>(A)), Load(S), d);
   }
-  __attribute__((target("avx2"))) __m256i Pair(const uint8_t* S, intptr_t SN, const uint8_t* A, intptr_t AN,
+  __attribute__((target("avx2"), always_inline)) __m256i Pair(const uint8_t* S, intptr_t SN, const uint8_t* A, intptr_t AN,
                                                __m256i d) const {
     const __m128i a8 = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(A)),
                                           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(A + AN)));
     return Mix(a8, Load2(S, SN), d);
   }
-  // Flattened: the steps inline only into a function compiled for AVX2.
-  __attribute__((target("avx2"), flatten)) static void Run(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) {
-    GlyphRows(TText16Avx2(T, B.Opacity), T, B, G, N);
+  __attribute__((target("avx2"))) static void Run(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) {
+    avx2::GlyphRows(TText16Avx2(T, B.Opacity), T, B, G, N);
   }
 };
 
