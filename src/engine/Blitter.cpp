@@ -275,6 +275,46 @@ bool BlendWith(TKernel K, const TBlend& B) {
   }
 }
 
+namespace {
+
+// Each glyph a block of its own, in order.
+bool GlyphByGlyph(TKernel K, const TBlend& B, const TGlyph* G, size_t N) {
+  const int Bytes = B.Bpp / 8;
+  for (size_t i = 0; i < N; ++i) {
+    TBlend One = B;
+    One.Src += intptr_t(G[i].Src) * Bytes;
+    One.Alpha += G[i].Src;
+    One.Dst += intptr_t(G[i].Dst) * Bytes;
+    One.Width = G[i].W;
+    if (!BlendWith(K, One)) return false;
+  }
+  return true;
+}
+
+} // namespace
+
+bool BlendGlyphsWith(TKernel K, const TBlend& B, const TGlyph* G, size_t N) {
+  using TLine = void (*)(const TTint&, const TBlend&, const TGlyph*, size_t);
+  TLine Line = nullptr;
+  if (B.Text && (B.Bpp == 32 || (B.Bpp == 16 && Is565(B)))) {
+    if (K == TKernel::SSE2) Line = B.Bpp == 32 ? GlyphRows32Sse2 : GlyphRows16Sse2;
+    if (K == TKernel::AVX2 && HaveAvx2()) Line = B.Bpp == 32 ? GlyphRows32Avx2 : GlyphRows16Avx2;
+  }
+  if (!Line) return GlyphByGlyph(K, B, G, N);
+  if (B.Height <= 0) return true;
+  uint32_t Lut[3][256];
+  uint8_t KOf[256];
+  TTint T;
+  if (B.Amount != 0) T = MakeTint(B, Lut, KOf);
+  Line(T, B, G, N);
+  return true;
+}
+
+void BlendGlyphs(const TBlend& B, const TGlyph* G, size_t N) {
+  if (!BlendGlyphsWith(B.Bpp == 24 ? TKernel::Scalar : BestKernel(), B, G, N))
+    GlyphByGlyph(TKernel::Reference, B, G, N);
+}
+
 TKernel BestKernel() {
   // MORVA_BLITTER=sse2 or scalar holds the blender to a slower kernel, for measuring.
   static const TKernel K = [] {

@@ -1,5 +1,6 @@
 // The alpha blender behind DrawAlpha and DrawText: the plain rule and its fast paths.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/Effects.h"
@@ -26,12 +27,21 @@ struct TBlend {
 
 enum class TKernel { Reference, Scalar, SSE2, AVX2 };
 
+// One glyph's columns on a text line: strip column, destination column, width.
+struct TGlyph {
+  int32_t Src = 0, Dst = 0, W = 0;
+};
+
 // The rule as written, pixel by pixel.
 void BlendReference(const TBlend& B);
 // The fastest kernel that serves the blend on this machine.
 void Blend(const TBlend& B);
 // Runs one kernel; false (nothing drawn) when the machine lacks it or it does not serve the format.
 bool BlendWith(TKernel K, const TBlend& B);
+// Blends the rows of a line of glyphs in order: B's Src, Alpha and Dst address column 0 of the
+// first row, Height rows; Width is unused. Glyphs may overlap (a later one drawn over).
+void BlendGlyphs(const TBlend& B, const TGlyph* G, size_t N);
+bool BlendGlyphsWith(TKernel K, const TBlend& B, const TGlyph* G, size_t N);
 // The kernel Blend picks for 32- and 16-bit (5-6-5) blends.
 TKernel BestKernel();
 const char* KernelName(TKernel K);

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/Blitter.h"
+
 namespace blit {
 
 // Copy: A = 255 copies the source (opacity 255, no tint). KeepAtC0: the 16-bit alpha rule
@@ -32,5 +34,11 @@ void TintRow16Sse2(const TTint& T, const uint8_t* S, uint8_t* Out, int32_t N);
 void TintedRow32Sse2(const TTint& T, const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op);
 void TintedRow32Avx2(const TTint& T, const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op);
 void TintRow16Avx2(const TTint& T, const uint8_t* S, uint8_t* Out, int32_t N);
+
+// The rows of a line of glyphs (see BlendGlyphs) with the glyph rules; T applies when B.Amount is not 0.
+void GlyphRows32Sse2(const TTint& T, const TBlend& B, const TGlyph* G, size_t N);
+void GlyphRows32Avx2(const TTint& T, const TBlend& B, const TGlyph* G, size_t N);
+void GlyphRows16Sse2(const TTint& T, const TBlend& B, const TGlyph* G, size_t N);
+void GlyphRows16Avx2(const TTint& T, const TBlend& B, const TGlyph* G, size_t N);
 
 } // namespace blit

@@ -100,11 +100,40 @@ void TintedRow32Sse2(const TTint& T, const uint8_t* S, const uint8_t* A, uint8_t
   Row32Scalar(Tail, A + c, D + 4 * c, N - c, Op, false);
 }
 
+namespace {
+
+// The 5-6-5 fields of s and d weighed C and 255 - C as small numbers.
+inline __m128i Fields565Sse2(__m128i s, __m128i d, __m128i C) {
+  const __m128i M6 = _mm_set1_epi16(63), M5 = _mm_set1_epi16(31);
+  const __m128i iC = _mm_sub_epi16(_mm_set1_epi16(255), C);
+  const __m128i r = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_srli_epi16(s, 11), C),
+                                                 _mm_mullo_epi16(_mm_srli_epi16(d, 11), iC)), 8);
+  const __m128i g = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(_mm_srli_epi16(s, 5), M6), C),
+                                                 _mm_mullo_epi16(_mm_and_si128(_mm_srli_epi16(d, 5), M6), iC)), 8);
+  const __m128i b = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(s, M5), C),
+                                                 _mm_mullo_epi16(_mm_and_si128(d, M5), iC)), 8);
+  return _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, 11), _mm_slli_epi16(g, 5)), b);
+}
+
+__attribute__((target("avx2"))) inline __m256i Fields565Avx2(__m256i s, __m256i d, __m256i C) {
+  const __m256i M6 = _mm256_set1_epi16(63), M5 = _mm256_set1_epi16(31);
+  const __m256i iC = _mm256_sub_epi16(_mm256_set1_epi16(255), C);
+  const __m256i r = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(s, 11), C),
+                                                       _mm256_mullo_epi16(_mm256_srli_epi16(d, 11), iC)), 8);
+  const __m256i g =
+      _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(s, 5), M6), C),
+                                         _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(d, 5), M6), iC)), 8);
+  const __m256i b = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(s, M5), C),
+                                                       _mm256_mullo_epi16(_mm256_and_si256(d, M5), iC)), 8);
+  return _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(r, 11), _mm256_slli_epi16(g, 5)), b);
+}
+
+} // namespace
+
 void Row16Sse2(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op, bool Copy, bool KeepAtC0) {
   const __m128i Zero = _mm_setzero_si128();
   const __m128i Opv = _mm_set1_epi16(Op);
   const __m128i V255 = _mm_set1_epi16(255);
-  const __m128i M6 = _mm_set1_epi16(63), M5 = _mm_set1_epi16(31);
   const __m128i CopyOn = Copy ? _mm_set1_epi16(-1) : Zero;
   int32_t c = 0;
   for (; c + 8 <= N; c += 8) {
@@ -115,15 +144,7 @@ void Row16Sse2(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_
     const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(D + 2 * c));
     const __m128i a16 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(A + c)), Zero);
     const __m128i C = _mm_srli_epi16(_mm_mullo_epi16(a16, Opv), 8);
-    const __m128i iC = _mm_sub_epi16(V255, C);
-    const __m128i r = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_srli_epi16(s, 11), C),
-                                                   _mm_mullo_epi16(_mm_srli_epi16(d, 11), iC)), 8);
-    const __m128i g = _mm_srli_epi16(
-        _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(_mm_srli_epi16(s, 5), M6), C),
-                      _mm_mullo_epi16(_mm_and_si128(_mm_srli_epi16(d, 5), M6), iC)), 8);
-    const __m128i b = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(s, M5), C),
-                                                   _mm_mullo_epi16(_mm_and_si128(d, M5), iC)), 8);
-    __m128i v = _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, 11), _mm_slli_epi16(g, 5)), b);
+    __m128i v = Fields565Sse2(s, d, C);
     const __m128i Cp = _mm_and_si128(_mm_cmpeq_epi16(a16, V255), CopyOn);
     const __m128i Keep = _mm_cmpeq_epi16(KeepAtC0 ? C : a16, Zero);
     v = _mm_or_si128(_mm_and_si128(Cp, s), _mm_andnot_si128(Cp, v));
@@ -279,7 +300,6 @@ __attribute__((target("avx2"))) void Row16Avx2(const uint8_t* S, const uint8_t* 
   const __m256i Zero = _mm256_setzero_si256();
   const __m256i Opv = _mm256_set1_epi16(Op);
   const __m256i V255 = _mm256_set1_epi16(255);
-  const __m256i M6 = _mm256_set1_epi16(63), M5 = _mm256_set1_epi16(31);
   const __m256i CopyOn = Copy ? _mm256_set1_epi16(-1) : Zero;
   int32_t c = 0;
   for (; c + 16 <= N; c += 16) {
@@ -289,15 +309,7 @@ __attribute__((target("avx2"))) void Row16Avx2(const uint8_t* S, const uint8_t* 
     const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(D + 2 * c));
     const __m256i a16 = _mm256_cvtepu8_epi16(a8);
     const __m256i C = _mm256_srli_epi16(_mm256_mullo_epi16(a16, Opv), 8);
-    const __m256i iC = _mm256_sub_epi16(V255, C);
-    const __m256i r = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(s, 11), C),
-                                                         _mm256_mullo_epi16(_mm256_srli_epi16(d, 11), iC)), 8);
-    const __m256i g = _mm256_srli_epi16(
-        _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(s, 5), M6), C),
-                         _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(d, 5), M6), iC)), 8);
-    const __m256i b = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(s, M5), C),
-                                                         _mm256_mullo_epi16(_mm256_and_si256(d, M5), iC)), 8);
-    __m256i v = _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(r, 11), _mm256_slli_epi16(g, 5)), b);
+    __m256i v = Fields565Avx2(s, d, C);
     const __m256i Cp = _mm256_and_si256(_mm256_cmpeq_epi16(a16, V255), CopyOn);
     const __m256i Keep = _mm256_cmpeq_epi16(KeepAtC0 ? C : a16, Zero);
     v = _mm256_blendv_epi8(v, s, Cp);
@@ -310,45 +322,370 @@ __attribute__((target("avx2"))) void Row16Avx2(const uint8_t* S, const uint8_t* 
 /* 16-bit tints: each 5-6-5 field is tinted as a small number in a 16-bit lane: the red
    product is a multiple of 256 once in place, green's and blue's fit a lane. */
 
-void TintRow16Sse2(const TTint& T, const uint8_t* S, uint8_t* Out, int32_t N) {
-  const __m128i A = _mm_set1_epi16(T.Amount), A8 = _mm_set1_epi16(int16_t(8 * T.Amount));
-  const __m128i FR = _mm_set1_epi16(int16_t(T.Field[0])), FG = _mm_set1_epi16(T.Field[1]), FB = _mm_set1_epi16(T.Field[2]);
-  const __m128i TR = _mm_set1_epi16(T.Field[0] >> 11), TG = _mm_set1_epi16(T.Field[1] >> 5);
-  const __m128i MR = _mm_set1_epi16(int16_t(0xF800)), MG = _mm_set1_epi16(0x07E0), MB = _mm_set1_epi16(0x1F);
-  const __m128i M6 = _mm_set1_epi16(63);
-  int32_t c = 0;
-  for (; c + 8 <= N; c += 8) {
-    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(S + 2 * c));
+namespace {
+
+// The 16-bit tint of one blend in SSE2 registers.
+struct TTint16Sse2 {
+  __m128i A, A8, FR, FG, FB, TR, TG, MR, MG, MB, M6;
+  explicit TTint16Sse2(const TTint& T)
+      : A(_mm_set1_epi16(T.Amount)), A8(_mm_set1_epi16(int16_t(8 * T.Amount))),
+        FR(_mm_set1_epi16(int16_t(T.Field[0]))), FG(_mm_set1_epi16(T.Field[1])), FB(_mm_set1_epi16(T.Field[2])),
+        TR(_mm_set1_epi16(T.Field[0] >> 11)), TG(_mm_set1_epi16(T.Field[1] >> 5)),
+        MR(_mm_set1_epi16(int16_t(0xF800))), MG(_mm_set1_epi16(0x07E0)), MB(_mm_set1_epi16(0x1F)),
+        M6(_mm_set1_epi16(63)) {}
+  __m128i operator()(__m128i s) const {
     const __m128i r = _mm_mullo_epi16(_mm_sub_epi16(_mm_srli_epi16(s, 11), TR), A8);
     const __m128i g = _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(_mm_and_si128(_mm_srli_epi16(s, 5), M6), TG), A), 3);
     const __m128i b = _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(_mm_and_si128(s, MB), FB), A), 8);
-    const __m128i v = _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_add_epi16(r, FR), MR), _mm_and_si128(_mm_add_epi16(g, FG), MG)),
-                                   _mm_and_si128(_mm_add_epi16(b, FB), MB));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + 2 * c), v);
+    return _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_add_epi16(r, FR), MR), _mm_and_si128(_mm_add_epi16(g, FG), MG)),
+                        _mm_and_si128(_mm_add_epi16(b, FB), MB));
   }
+};
+
+} // namespace
+
+void TintRow16Sse2(const TTint& T, const uint8_t* S, uint8_t* Out, int32_t N) {
+  const TTint16Sse2 V(T);
+  int32_t c = 0;
+  for (; c + 8 <= N; c += 8)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + 2 * c),
+                     V(_mm_loadu_si128(reinterpret_cast<const __m128i*>(S + 2 * c))));
   TintRowScalar(T, 2, S + 2 * c, Out + 2 * c, N - c);
 }
 
-__attribute__((target("avx2"))) void TintRow16Avx2(const TTint& T, const uint8_t* S, uint8_t* Out, int32_t N) {
-  const __m256i A = _mm256_set1_epi16(T.Amount), A8 = _mm256_set1_epi16(int16_t(8 * T.Amount));
-  const __m256i FR = _mm256_set1_epi16(int16_t(T.Field[0])), FG = _mm256_set1_epi16(T.Field[1]);
-  const __m256i FB = _mm256_set1_epi16(T.Field[2]);
-  const __m256i TR = _mm256_set1_epi16(T.Field[0] >> 11), TG = _mm256_set1_epi16(T.Field[1] >> 5);
-  const __m256i MR = _mm256_set1_epi16(int16_t(0xF800)), MG = _mm256_set1_epi16(0x07E0), MB = _mm256_set1_epi16(0x1F);
-  const __m256i M6 = _mm256_set1_epi16(63);
-  int32_t c = 0;
-  for (; c + 16 <= N; c += 16) {
-    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S + 2 * c));
+namespace {
+
+// The 16-bit tint of one blend in AVX2 registers.
+struct TTint16Avx2 {
+  __m256i A, A8, FR, FG, FB, TR, TG, MR, MG, MB, M6;
+  __attribute__((target("avx2"))) explicit TTint16Avx2(const TTint& T)
+      : A(_mm256_set1_epi16(T.Amount)), A8(_mm256_set1_epi16(int16_t(8 * T.Amount))),
+        FR(_mm256_set1_epi16(int16_t(T.Field[0]))), FG(_mm256_set1_epi16(T.Field[1])),
+        FB(_mm256_set1_epi16(T.Field[2])), TR(_mm256_set1_epi16(T.Field[0] >> 11)),
+        TG(_mm256_set1_epi16(T.Field[1] >> 5)), MR(_mm256_set1_epi16(int16_t(0xF800))),
+        MG(_mm256_set1_epi16(0x07E0)), MB(_mm256_set1_epi16(0x1F)), M6(_mm256_set1_epi16(63)) {}
+  __attribute__((target("avx2"))) __m256i operator()(__m256i s) const {
     const __m256i r = _mm256_mullo_epi16(_mm256_sub_epi16(_mm256_srli_epi16(s, 11), TR), A8);
     const __m256i g = _mm256_srai_epi16(
         _mm256_mullo_epi16(_mm256_sub_epi16(_mm256_and_si256(_mm256_srli_epi16(s, 5), M6), TG), A), 3);
     const __m256i b = _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(_mm256_and_si256(s, MB), FB), A), 8);
-    const __m256i v = _mm256_or_si256(
+    return _mm256_or_si256(
         _mm256_or_si256(_mm256_and_si256(_mm256_add_epi16(r, FR), MR), _mm256_and_si256(_mm256_add_epi16(g, FG), MG)),
         _mm256_and_si256(_mm256_add_epi16(b, FB), MB));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(Out + 2 * c), v);
   }
+};
+
+} // namespace
+
+__attribute__((target("avx2"))) void TintRow16Avx2(const TTint& T, const uint8_t* S, uint8_t* Out, int32_t N) {
+  const TTint16Avx2 V(T);
+  int32_t c = 0;
+  for (; c + 16 <= N; c += 16)
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(Out + 2 * c),
+                        V(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(S + 2 * c))));
   TintRow16Sse2(T, S + 2 * c, Out + 2 * c, N - c);
+}
+
+/* Text lines, glyph after glyph, two rows of a glyph at a time. A kernel K blends steps of
+   K::Step pixels of one row (Full, with Load and Store) and steps of K::Step / 2 pixels of each
+   of two rows side by side (Pair, with Load2 and Store2); both return the blended pixels of the
+   step from the destination pixels given. A glyph row is covered by whole steps, then its last
+   1 to Step / 2 pixels and the next row's in one pair step, or its last ones in a whole step
+   overlapping the one before; rows narrower than a step go in pair steps, the last of them
+   overlapping too. Overlapping steps are both blended from the destination as it was before
+   either is stored, so every pixel is blended once. Rows narrower than a pair step go pixel by
+   pixel. */
+
+namespace {
+
+// At amount 1 the tint is T - 1 where S < T and T elsewhere (white: 254 where S < 255); any
+// other amount multiplies.
+enum TTextTint { TextPlain, TextByAmount, TextByOne, TextWhiteByOne };
+
+void NarrowGlyph(const TTint& T, int Bytes, const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t W, uint8_t Op) {
+  const bool Copy = Op == 255 && T.Amount == 0;
+  uint8_t Tinted[8 * 4];
+  if (T.Amount != 0) {
+    TintRowScalar(T, Bytes, S, Tinted, W);
+    S = Tinted;
+  }
+  if (Bytes == 2)
+    Row16Scalar(S, A, D, W, Op, Copy, false);
+  else
+    Row32Scalar(S, A, D, W, Op, Copy);
+}
+
+// The steps of the SSE2 kernels, and of the AVX2 ones compiled for AVX2.
+namespace sse2 {
+#define GLYPH_TARGET __attribute__((always_inline))
+#include "engine/GlyphSteps.inc"
+#undef GLYPH_TARGET
+} // namespace sse2
+namespace avx2 {
+#define GLYPH_TARGET __attribute__((target("avx2"), always_inline))
+#include "engine/GlyphSteps.inc"
+#undef GLYPH_TARGET
+} // namespace avx2
+
+// Amount 0 and opacity 255 copy at alpha 255.
+template <template <TTextTint, bool, bool> class TK>
+void ByTextTint(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) {
+  const bool Op255 = B.Opacity == 255;
+  if (B.Amount == 0)
+    Op255 ? TK<TextPlain, true, true>::Run(T, B, G, N) : TK<TextPlain, false, false>::Run(T, B, G, N);
+  else if (B.Amount == 1 && (B.Tint & 0xFFFFFF) == 0xFFFFFF)
+    Op255 ? TK<TextWhiteByOne, false, true>::Run(T, B, G, N) : TK<TextWhiteByOne, false, false>::Run(T, B, G, N);
+  else if (B.Amount == 1)
+    Op255 ? TK<TextByOne, false, true>::Run(T, B, G, N) : TK<TextByOne, false, false>::Run(T, B, G, N);
+  else
+    Op255 ? TK<TextByAmount, false, true>::Run(T, B, G, N) : TK<TextByAmount, false, false>::Run(T, B, G, N);
+}
+
+// 16 bits tint at every amount but 0; amount 0 and opacity 255 copy at alpha 255.
+template <template <bool, bool> class TK>
+void ByTextTint16(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) {
+  if (B.Amount != 0)
+    TK<true, false>::Run(T, B, G, N);
+  else if (B.Opacity == 255)
+    TK<false, true>::Run(T, B, G, N);
+  else
+    TK<false, false>::Run(T, B, G, N);
+}
+
+// SSE2 moves: whole steps of 16 bytes, pair steps of 8 bytes of each of two rows.
+struct TSse2Moves {
+  static __m128i Load(const uint8_t* P) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(P)); }
+  static void Store(uint8_t* P, __m128i V) { _mm_storeu_si128(reinterpret_cast<__m128i*>(P), V); }
+  static __m128i Load2(const uint8_t* P, intptr_t Next) {
+    return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(P)),
+                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(P + Next)));
+  }
+  static void Store2(uint8_t* P, intptr_t Next, __m128i V) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(P), V);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(P + Next), _mm_srli_si128(V, 8));
+  }
+};
+
+// AVX2 moves: whole steps of 32 bytes, pair steps of 16 bytes of each of two rows.
+struct TAvx2Moves {
+  __attribute__((target("avx2"))) static __m256i Load(const uint8_t* P) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(P));
+  }
+  __attribute__((target("avx2"))) static void Store(uint8_t* P, __m256i V) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(P), V);
+  }
+  // A broadcast load and a blend instead of an insert, which would queue on one pipe.
+  __attribute__((target("avx2"))) static __m256i Load2(const uint8_t* P, intptr_t Next) {
+    return _mm256_blend_epi32(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(P))),
+                              _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(P + Next))),
+                              0xF0);
+  }
+  __attribute__((target("avx2"))) static void Store2(uint8_t* P, intptr_t Next, __m256i V) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(P), _mm256_castsi256_si128(V));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(P + Next), _mm256_extracti128_si256(V, 1));
+  }
+};
+
+// The steps of an SSE2 text kernel TK from its Mix(alpha bytes, s, d).
+template <typename TK>
+struct TSse2Steps : TSse2Moves {
+  __attribute__((always_inline)) __m128i Full(const uint8_t* S, const uint8_t* A, __m128i d) const {
+    uint64_t a = 0;
+    std::memcpy(&a, A, TK::Step);
+    return static_cast<const TK*>(this)->Mix(a, Load(S), d);
+  }
+  __attribute__((always_inline)) __m128i Pair(const uint8_t* S, intptr_t SN, const uint8_t* A, intptr_t AN,
+                                              __m128i d) const {
+    uint64_t a0 = 0, a1 = 0;
+    std::memcpy(&a0, A, TK::Step / 2);
+    std::memcpy(&a1, A + AN, TK::Step / 2);
+    return static_cast<const TK*>(this)->Mix(a0 | a1 << (4 * TK::Step), Load2(S, SN), d);
+  }
+  static void Run(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) {
+    sse2::GlyphRows(TK(T, B.Opacity), T, B, G, N);
+  }
+};
+
+// SSE2, 32 bits: 4 pixels weighed in 16-bit lanes as in Row32Sse2T.
+template <TTextTint Kind, bool Copy, bool Op255>
+struct TText32Sse2 : TSse2Steps<TText32Sse2<Kind, Copy, Op255>> {
+  static constexpr int32_t Step = 4, Bytes = 4;
+  __m128i Tv, Av, Tb, T1, Opv;
+  TText32Sse2(const TTint& T, uint8_t Op)
+      : Tv(_mm_setr_epi16(T.Byte[0], T.Byte[1], T.Byte[2], 0, T.Byte[0], T.Byte[1], T.Byte[2], 0)),
+        Av(_mm_set1_epi16(int16_t(2 * T.Amount))), Tb(_mm_set1_epi32(T.Byte[0] | T.Byte[1] << 8 | T.Byte[2] << 16)),
+        T1(_mm_sub_epi8(Tb, _mm_set1_epi8(1))), Opv(_mm_set1_epi16(int16_t(Op << 8))) {}
+  // The weights of 16-bit lanes with alpha a; where a is 0 (and so in the fourth byte of every
+  // pixel) they are (0, 256), which keeps the destination.
+  __attribute__((always_inline)) void Weigh(__m128i a, __m128i& C, __m128i& U) const {
+    const __m128i V255 = _mm_set1_epi16(255);
+    if (Op255) {
+      C = _mm_subs_epu16(a, _mm_set1_epi16(1));
+      U = _mm_sub_epi16(_mm_set1_epi16(256), a);
+    } else {
+      C = _mm_mulhi_epu16(a, Opv);
+      U = _mm_sub_epi16(_mm_sub_epi16(V255, C), _mm_cmpeq_epi16(a, _mm_setzero_si128()));
+    }
+    if (Copy) {
+      const __m128i F = _mm_cmpeq_epi16(a, V255);
+      C = _mm_sub_epi16(_mm_sub_epi16(C, F), F);
+      U = _mm_add_epi16(U, F);
+    }
+  }
+  // The 4 pixels s over d, a4 their alpha bytes.
+  __attribute__((always_inline)) __m128i Mix(uint64_t a4, __m128i s, __m128i d) const {
+    const __m128i Zero = _mm_setzero_si128();
+    // Each pixel's A in its three colour bytes, 0 in the fourth.
+    const __m128i x = _mm_cvtsi32_si128(int32_t(a4)), y = _mm_unpacklo_epi8(x, x);
+    const __m128i A3 = _mm_and_si128(_mm_unpacklo_epi16(y, y), _mm_set1_epi32(0x00FFFFFF));
+    __m128i Cl, Ul, Ch, Uh;
+    Weigh(_mm_unpacklo_epi8(A3, Zero), Cl, Ul);
+    Weigh(_mm_unpackhi_epi8(A3, Zero), Ch, Uh);
+    if (Kind == TextByOne) s = _mm_sub_epi8(T1, _mm_cmpeq_epi8(_mm_max_epu8(s, Tb), s));
+    if (Kind == TextWhiteByOne) s = _mm_sub_epi8(T1, _mm_cmpeq_epi8(s, Tb));
+    __m128i sl = _mm_unpacklo_epi8(s, Zero), sh = _mm_unpackhi_epi8(s, Zero);
+    if (Kind == TextByAmount) sl = Tint16Sse2(sl, Tv, Av), sh = Tint16Sse2(sh, Tv, Av);
+    const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(sl, Cl), _mm_mullo_epi16(_mm_unpacklo_epi8(d, Zero), Ul)), 8);
+    const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(sh, Ch), _mm_mullo_epi16(_mm_unpackhi_epi8(d, Zero), Uh)), 8);
+    return _mm_packus_epi16(lo, hi);
+  }
+};
+
+// SSE2, 16 bits: 8 pixels, fields weighed as small numbers as in Row16Sse2; C = 0 writes.
+template <bool Tinted, bool Copy>
+struct TText16Sse2 : TSse2Steps<TText16Sse2<Tinted, Copy>> {
+  static constexpr int32_t Step = 8, Bytes = 2;
+  TTint16Sse2 Tint;
+  __m128i Opv;
+  TText16Sse2(const TTint& T, uint8_t Op) : Tint(T), Opv(_mm_set1_epi16(Op)) {}
+  // The 8 pixels s0 over d, a8 their alpha bytes.
+  __attribute__((always_inline)) __m128i Mix(uint64_t a8, __m128i s0, __m128i d) const {
+    const __m128i Zero = _mm_setzero_si128(), V255 = _mm_set1_epi16(255);
+      const __m128i s = Tinted ? Tint(s0) : s0;
+    const __m128i a16 = _mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(a8)), Zero);
+    const __m128i C = _mm_srli_epi16(_mm_mullo_epi16(a16, Opv), 8);
+    __m128i v = Fields565Sse2(s, d, C);
+    if (Copy) {
+      const __m128i Cp = _mm_cmpeq_epi16(a16, V255);
+      v = _mm_or_si128(_mm_and_si128(Cp, s), _mm_andnot_si128(Cp, v));
+    }
+    const __m128i Keep = _mm_cmpeq_epi16(a16, Zero);
+    return _mm_or_si128(_mm_and_si128(Keep, d), _mm_andnot_si128(Keep, v));
+  }
+};
+
+// AVX2, 32 bits, on byte pairs as in Blend8Avx2; the even and the odd bytes are weighed apart,
+// each byte pair (S, D) in a 16-bit lane, so that both take the same weights (C, 255 - C) of
+// their pixel and the results interleave again without a pack.
+template <TTextTint Kind, bool Copy, bool Op255>
+struct TText32Avx2 : TAvx2Moves {
+  static constexpr int32_t Step = 8, Bytes = 4;
+  TTintAvx2 V;
+  __m256i Tb, T1x, Spread, Flip, Bias, Fourth;
+  __m128i Opv;
+  __attribute__((target("avx2"))) TText32Avx2(const TTint& T, uint8_t Op) : V(T) {
+    Tb = _mm256_set1_epi32(T.Byte[0] | T.Byte[1] << 8 | T.Byte[2] << 16);
+    T1x = _mm256_add_epi8(Tb, _mm256_set1_epi8(127));  // T - 1, moved to a signed byte
+    Spread = _mm256_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3,
+                              4, 4, 4, 4, 5, 5, 5, 5, 6, 6, 6, 6, 7, 7, 7, 7);
+    Flip = _mm256_set1_epi8(char(0x80));
+    Bias = _mm256_set1_epi16(128 * 255);
+    Fourth = _mm256_set1_epi32(int32_t(0xFF000000u));
+    Opv = _mm_set1_epi16(int16_t(Op << 8));
+  }
+  // The 8 pixels s over d; Alpha holds their alpha bytes 0 to 7 in both halves.
+  __attribute__((target("avx2"), always_inline)) __m256i Mix(__m256i Alpha, __m256i s, __m256i d) const {
+    const __m256i Hi = _mm256_set1_epi16(int16_t(0xFF00));
+    const __m256i A4 = _mm256_shuffle_epi8(Alpha, Spread);  // each pixel's A in its four bytes
+    __m256i Wt;
+    if (Op255) {
+      // (A - 1, 256 - A): C = A - 1 from A = 1 on; at A = 0 only the destination counts.
+      Wt = _mm256_add_epi8(_mm256_xor_si256(A4, Hi), _mm256_set1_epi16(0x01FF));
+    } else {
+      const __m128i Zero = _mm_setzero_si128();
+      const __m128i a8 = _mm256_castsi256_si128(Alpha);
+      const __m128i c8 = _mm_packus_epi16(_mm_mulhi_epu16(_mm_unpacklo_epi8(a8, Zero), Opv), Zero);
+      Wt = _mm256_xor_si256(_mm256_shuffle_epi8(_mm256_broadcastsi128_si256(c8), Spread), Hi);
+    }
+    const __m256i sx = Kind == TextByOne        ? _mm256_sub_epi8(T1x, _mm256_cmpeq_epi8(_mm256_max_epu8(s, Tb), s))
+                       : Kind == TextWhiteByOne ? _mm256_sub_epi8(T1x, _mm256_cmpeq_epi8(s, Tb))
+                       : Kind == TextByAmount   ? Tint8Avx2<ByAmount>(&V, s)
+                                                : Tint8Avx2<NoTint>(&V, s);
+    const __m256i dx = _mm256_xor_si256(d, Flip);
+    const __m256i Even = _mm256_blendv_epi8(sx, _mm256_slli_epi16(dx, 8), Hi);
+    const __m256i Odd = _mm256_blendv_epi8(_mm256_srli_epi16(sx, 8), dx, Hi);
+    const __m256i e = _mm256_add_epi16(_mm256_maddubs_epi16(Wt, Even), Bias);
+    const __m256i o = _mm256_add_epi16(_mm256_maddubs_epi16(Wt, Odd), Bias);
+    __m256i r = _mm256_blendv_epi8(_mm256_srli_epi16(e, 8), o, Hi);
+    if (Copy) r = _mm256_blendv_epi8(r, _mm256_xor_si256(sx, Flip), _mm256_cmpeq_epi8(A4, _mm256_set1_epi8(-1)));
+    // Alpha 0 and the fourth byte keep the destination.
+    const __m256i Keep = _mm256_or_si256(_mm256_cmpeq_epi8(A4, _mm256_setzero_si256()), Fourth);
+    return _mm256_blendv_epi8(r, d, Keep);
+  }
+  __attribute__((target("avx2"), always_inline)) __m256i Full(const uint8_t* S, const uint8_t* A, __m256i d) const {
+    const __m256i Alpha = _mm256_broadcastq_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(A)));
+    return Mix(Alpha, Load(S), d);
+  }
+  __attribute__((target("avx2"), always_inline)) __m256i Pair(const uint8_t* S, intptr_t SN, const uint8_t* A, intptr_t AN,
+                                               __m256i d) const {
+    int32_t a0, a1;
+    std::memcpy(&a0, A, 4);
+    std::memcpy(&a1, A + AN, 4);
+    const __m256i Alpha = _mm256_blend_epi32(_mm256_set1_epi32(a0), _mm256_set1_epi32(a1), 0xAA);
+    return Mix(Alpha, Load2(S, SN), d);
+  }
+  __attribute__((target("avx2"))) static void Run(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) {
+    avx2::GlyphRows(TText32Avx2(T, B.Opacity), T, B, G, N);
+  }
+};
+
+// AVX2, 16 bits: as in Row16Avx2.
+template <bool Tinted, bool Copy>
+struct TText16Avx2 : TAvx2Moves {
+  static constexpr int32_t Step = 16, Bytes = 2;
+  TTint16Avx2 Tint;
+  __m256i Opv;
+  __attribute__((target("avx2"))) TText16Avx2(const TTint& T, uint8_t Op) : Tint(T), Opv(_mm256_set1_epi16(Op)) {}
+  // The 16 pixels s0 over d, a8 their alpha bytes.
+  __attribute__((target("avx2"), always_inline)) __m256i Mix(__m128i a8, __m256i s0, __m256i d) const {
+    const __m256i Zero = _mm256_setzero_si256(), V255 = _mm256_set1_epi16(255);
+      const __m256i s = Tinted ? Tint(s0) : s0;
+    const __m256i a16 = _mm256_cvtepu8_epi16(a8);
+    const __m256i C = _mm256_srli_epi16(_mm256_mullo_epi16(a16, Opv), 8);
+    __m256i v = Fields565Avx2(s, d, C);
+    if (Copy) v = _mm256_blendv_epi8(v, s, _mm256_cmpeq_epi16(a16, V255));
+    return _mm256_blendv_epi8(v, d, _mm256_cmpeq_epi16(a16, Zero));
+  }
+  __attribute__((target("avx2"), always_inline)) __m256i Full(const uint8_t* S, const uint8_t* A, __m256i d) const {
+    return Mix(_mm_loadu_si128(reinterpret_cast<const __m128i*>(A)), Load(S), d);
+  }
+  __attribute__((target("avx2"), always_inline)) __m256i Pair(const uint8_t* S, intptr_t SN, const uint8_t* A, intptr_t AN,
+                                               __m256i d) const {
+    const __m128i a8 = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(A)),
+                                          _mm_loadl_epi64(reinterpret_cast<const __m128i*>(A + AN)));
+    return Mix(a8, Load2(S, SN), d);
+  }
+  __attribute__((target("avx2"))) static void Run(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) {
+    avx2::GlyphRows(TText16Avx2(T, B.Opacity), T, B, G, N);
+  }
+};
+
+} // namespace
+
+void GlyphRows32Sse2(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) {
+  ByTextTint<TText32Sse2>(T, B, G, N);
+}
+
+void GlyphRows32Avx2(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) {
+  ByTextTint<TText32Avx2>(T, B, G, N);
+}
+
+void GlyphRows16Sse2(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) {
+  ByTextTint16<TText16Sse2>(T, B, G, N);
+}
+
+void GlyphRows16Avx2(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) {
+  ByTextTint16<TText16Avx2>(T, B, G, N);
 }
 
 } // namespace blit
@@ -382,6 +719,18 @@ void TintRow16Avx2(const TTint& T, const uint8_t* S, uint8_t* Out, int32_t N) { 
 void TintedRow32Sse2(const TTint& T, const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op) {
   TintedRow32Avx2(T, S, A, D, N, Op);
 }
+// Text lines glyph by glyph, by the rule.
+void GlyphRows32Sse2(const TTint&, const TBlend& B, const TGlyph* G, size_t N) {
+  for (size_t i = 0; i < N; ++i) {
+    TBlend One = B;
+    One.Src += intptr_t(G[i].Src) * (B.Bpp / 8), One.Alpha += G[i].Src, One.Dst += intptr_t(G[i].Dst) * (B.Bpp / 8);
+    One.Width = G[i].W;
+    BlendReference(One);
+  }
+}
+void GlyphRows32Avx2(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) { GlyphRows32Sse2(T, B, G, N); }
+void GlyphRows16Sse2(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) { GlyphRows32Sse2(T, B, G, N); }
+void GlyphRows16Avx2(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) { GlyphRows32Sse2(T, B, G, N); }
 } // namespace blit
 
 #endif

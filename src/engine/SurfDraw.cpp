@@ -1,6 +1,5 @@
 // Alpha drawing of surfaces and text from bitmap fonts.
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "engine/Blitter.h"
@@ -56,22 +55,6 @@ bool ClipBlock(int64_t L, int64_t T, int64_t R, int64_t Bt, int64_t X, int64_t Y
   C1 = std::min({R, SW - 1, DW - 1 - DX});
   R1 = std::min({Bt, SH - 1, DH - 1 - DY});
   return C0 <= C1 && R0 <= R1;
-}
-
-// memcpy of the few bytes of a glyph row, inline: overlapping fixed-size moves.
-inline void CopyShort(uint8_t* D, const uint8_t* S, size_t N) {
-  if (N >= 16) {
-    for (size_t i = 0; i + 16 < N; i += 16) std::memcpy(D + i, S + i, 16);
-    std::memcpy(D + N - 16, S + N - 16, 16);
-  } else if (N >= 8) {
-    std::memcpy(D, S, 8);
-    std::memcpy(D + N - 8, S + N - 8, 8);
-  } else if (N >= 4) {
-    std::memcpy(D, S, 4);
-    std::memcpy(D + N - 4, S + N - 4, 4);
-  } else {
-    for (size_t i = 0; i < N; ++i) D[i] = S[i];
-  }
 }
 
 } // namespace
@@ -172,7 +155,6 @@ void TSurfEngine::DrawText(const std::string& Text, const std::string& FontName,
   const int64_t DW = L.DstDesc.dwWidth, DH = L.DstDesc.dwHeight;
   const int64_t SW = std::min<int64_t>(L.SrcDesc.dwWidth, Strip.AlphaPitch);
   const int64_t SH = std::min<int64_t>(L.SrcDesc.dwHeight, int64_t(Strip.Alpha.size()) / Strip.AlphaPitch);
-  const int32_t Bytes = L.Format.dwRGBBitCount / 8;
   blit::TBlend B;
   B.DstPitch = L.DstDesc.lPitch;
   B.Bpp = L.Format.dwRGBBitCount;
@@ -183,69 +165,40 @@ void TSurfEngine::DrawText(const std::string& Text, const std::string& FontName,
   B.Tint = TintColor;
   B.Amount = TintAmount;
   B.Text = true;
-  // The glyphs are gathered side by side into one block and blended in one pass, so the row
-  // kernels see whole lines instead of glyph-wide slivers. A glyph placed left of the one
-  // before it (a negative width) may cover pixels already drawn: it starts a new block.
-  struct TSpan {
-    int64_t Src, Dst, W;  // strip column, destination column, columns
-  };
-  std::vector<TSpan> Spans;
-  int64_t R0 = 0, R1 = -1;
+  // The line's glyphs are blended glyph after glyph, each over the ones before it. Parts of a
+  // glyph at a negative position, or below the strip's last row, are clipped; every glyph keeps
+  // the same rows.
+  thread_local std::vector<blit::TGlyph> Spans;
+  Spans.clear();
+  const int64_t R0 = std::max<int64_t>(0, -int64_t(Y));
+  const int64_t R1 = std::min({int64_t(F->Height) - 1, SH - 1, DH - 1 - Y});
   int64_t x = X;
   for (char Ch : Text) {
     int32_t Left, W;
     // A character the font does not cover draws nothing and takes no room.
     if (!GlyphSpan(*F, uint8_t(Ch), Left, W)) continue;
     if (x + W > DW) break;
-    int64_t Bottom = int64_t(F->Height) - 1;
-    if (int64_t(Y) + F->Height > DH) Bottom = DH - 1 - Y;
-    // Parts of a glyph at a negative position, or below the strip's last row, are clipped;
-    // every glyph keeps the same rows.
-    int64_t C0, C1;
-    if (ClipBlock(Left, 0, int64_t(Left) + W - 1, Bottom, x, Y, SW, SH, DW, DH, C0, R0, C1, R1))
-      Spans.push_back({C0, x - Left + C0, C1 - C0 + 1});
+    const int64_t DX = x - Left;  // destination of strip column c is DX + c
+    const int64_t C0 = std::max({int64_t(Left), int64_t(0), -DX});
+    const int64_t C1 = std::min({int64_t(Left) + W - 1, SW - 1, DW - 1 - DX});
+    if (C0 <= C1 && R0 <= R1) Spans.push_back({int32_t(C0), int32_t(DX + C0), int32_t(C1 - C0 + 1)});
     x += W;
   }
-  if (Spans.empty())
+  if (Spans.empty()) {
     L.Wrote(0, 0, -1, -1);
-  else {
-    int64_t Left = Spans.front().Dst, Right = Left;
-    for (const TSpan& G : Spans) {
-      Left = std::min(Left, G.Dst);
-      Right = std::max(Right, G.Dst + G.W);
-    }
-    L.Wrote(Left, int64_t(Y) + R0, Right - 1, int64_t(Y) + R1);
+    return;
   }
-  thread_local std::vector<uint8_t> Pixels, Alpha;
-  const uint8_t* StripBits = static_cast<const uint8_t*>(L.SrcDesc.lpSurface);
-  for (size_t First = 0, Last; First < Spans.size(); First = Last) {
-    for (Last = First + 1; Last < Spans.size() && Spans[Last].Dst >= Spans[Last - 1].Dst + Spans[Last - 1].W;) ++Last;
-    const int64_t X0 = Spans[First].Dst, Width = Spans[Last - 1].Dst + Spans[Last - 1].W - X0;
-    // A few rows at a time, so that the gathered rows are still in the first-level cache when blended.
-    const int64_t Band = std::max<int64_t>(1, 16384 / (Width * (Bytes + 1)));
-    for (int64_t Top = R0; Top <= R1; Top += Band) {
-      const int64_t Rows = std::min(Band, R1 + 1 - Top);
-      Pixels.resize(size_t(Width * Rows * Bytes));
-      Alpha.assign(size_t(Width * Rows), 0);  // columns between clipped glyphs stay undrawn
-      for (size_t i = First; i < Last; ++i) {
-        const TSpan& G = Spans[i];
-        const uint8_t* Sp = StripBits + Top * L.SrcDesc.lPitch + G.Src * Bytes;
-        const uint8_t* Sa = Strip.Alpha.data() + Top * Strip.AlphaPitch + G.Src;
-        uint8_t* Dp = Pixels.data() + (G.Dst - X0) * Bytes;
-        uint8_t* Da = Alpha.data() + (G.Dst - X0);
-        for (int64_t r = 0; r < Rows; ++r) {
-          CopyShort(Dp + r * Width * Bytes, Sp + r * L.SrcDesc.lPitch, size_t(G.W * Bytes));
-          CopyShort(Da + r * Width, Sa + r * Strip.AlphaPitch, size_t(G.W));
-        }
-      }
-      B.Src = Pixels.data();
-      B.SrcPitch = int32_t(Width * Bytes);
-      B.Alpha = Alpha.data();
-      B.AlphaPitch = int32_t(Width);
-      B.Dst = static_cast<uint8_t*>(L.DstDesc.lpSurface) + (int64_t(Y) + Top) * L.DstDesc.lPitch + X0 * Bytes;
-      B.Width = int32_t(Width);
-      B.Height = int32_t(Rows);
-      blit::Blend(B);
-    }
+  int64_t Left = Spans.front().Dst, Right = Left;
+  for (const blit::TGlyph& G : Spans) {
+    Left = std::min<int64_t>(Left, G.Dst);
+    Right = std::max<int64_t>(Right, int64_t(G.Dst) + G.W);
   }
+  L.Wrote(Left, int64_t(Y) + R0, Right - 1, int64_t(Y) + R1);
+  B.Src = static_cast<const uint8_t*>(L.SrcDesc.lpSurface) + R0 * L.SrcDesc.lPitch;
+  B.SrcPitch = L.SrcDesc.lPitch;
+  B.Alpha = Strip.Alpha.data() + R0 * Strip.AlphaPitch;
+  B.AlphaPitch = Strip.AlphaPitch;
+  B.Dst = static_cast<uint8_t*>(L.DstDesc.lpSurface) + (int64_t(Y) + R0) * L.DstDesc.lPitch;
+  B.Height = int32_t(R1 - R0 + 1);
+  blit::BlendGlyphs(B, Spans.data(), Spans.size());
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <sstream>
 
 #include "EngineFixture.h"
 #include "engine/Blitter.h"
@@ -226,6 +227,75 @@ TEST(TextDrawing, MatchesAGlyphByGlyphModel) {
       }
       T.E.DrawText(Text, "g", "d", X, Y, Op, Tint, Amount);
       ASSERT_EQ(D.Pixels, Model) << "round " << Round << " at " << Bpp << " bits, text of " << Text.size();
+    }
+  }
+}
+
+// The line kernels blend glyph rows in vector steps, the last step overlapping the one before,
+// and AVX2 two rows at once. Every kernel gives the pixels of a glyph-by-glyph, pixel-by-pixel
+// blend: widths around the step sizes, glyphs drawn over the ones before them, odd and even
+// row counts, and rows that end on the last byte of the strip, its alpha and the destination
+// (so that a read or write past a glyph row shows under ASan).
+TEST(TextDrawing, EveryKernelMatchesTheGlyphByGlyphRule) {
+  std::mt19937 Rng(17);
+  const int32_t Widths[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 11, 12, 13, 15, 16, 17, 20, 23, 24, 25, 31, 32, 33, 40};
+  for (uint32_t Bpp : {16u, 24u, 32u}) {
+    const int Bytes = int(Bpp / 8);
+    for (int Round = 0; Round < 300; ++Round) {
+      blit::TBlend B;
+      B.Bpp = Bpp;
+      if (Bpp == 16) B.MaskR = 0xF800, B.MaskG = 0x07E0, B.MaskB = 0x1F;
+      B.Text = true;
+      B.Height = 1 + int32_t(Rng() % 7);
+      const uint8_t Ops[] = {255, 128, 0, uint8_t(Rng())};
+      B.Opacity = Ops[Rng() % 4];
+      const uint8_t Amounts[] = {0, 1, 255, uint8_t(Rng())};
+      B.Amount = Amounts[Rng() % 4];
+      B.Tint = Rng() % 3 == 0 ? 0xFFFFFF : TColor(Rng());
+      constexpr int32_t SW = 48, DW = 64;
+      std::vector<blit::TGlyph> G;
+      int32_t x = int32_t(Rng() % 8);
+      for (int n = 1 + int(Rng() % 4); n-- > 0;) {
+        const int32_t W = Widths[Rng() % std::size(Widths)];
+        const int32_t Src = Rng() % 3 == 0 ? SW - W : int32_t(Rng() % (SW - W + 1));
+        if (x + W > DW || Rng() % 5 == 0) x = DW - W;
+        G.push_back({Src, x, W});
+        // Now and then the next glyph starts left of this one's end and covers it.
+        x += Rng() % 3 == 0 ? -int32_t(Rng() % 12) : W;
+        x = std::max(0, x);
+      }
+      std::vector<uint8_t> Strip(size_t(SW) * Bytes * B.Height), Alpha(size_t(SW) * B.Height);
+      std::vector<uint8_t> Dst(size_t(DW) * Bytes * B.Height);
+      for (auto& V : Strip) V = Rng() % 5 == 0 ? 255 : uint8_t(Rng());
+      for (auto& A : Alpha) A = Rng() % 4 == 0 ? 0 : Rng() % 3 == 0 ? 255 : uint8_t(Rng());
+      for (auto& V : Dst) V = uint8_t(Rng());
+      B.Src = Strip.data();
+      B.SrcPitch = SW * Bytes;
+      B.Alpha = Alpha.data();
+      B.AlphaPitch = SW;
+      B.DstPitch = DW * Bytes;
+
+      std::vector<uint8_t> Model = Dst;
+      for (const blit::TGlyph& g : G)
+        for (int32_t r = 0; r < B.Height; ++r)
+          for (int32_t c = 0; c < g.W; ++c) {
+            blit::TBlend P = B;
+            P.Src = Strip.data() + r * B.SrcPitch + (g.Src + c) * Bytes;
+            P.Alpha = Alpha.data() + r * SW + g.Src + c;
+            P.Dst = Model.data() + r * B.DstPitch + (g.Dst + c) * Bytes;
+            P.Width = P.Height = 1;
+            blit::BlendReference(P);
+          }
+      for (blit::TKernel K : {blit::TKernel::Reference, blit::TKernel::Scalar, blit::TKernel::SSE2, blit::TKernel::AVX2}) {
+        std::vector<uint8_t> Out = Dst;
+        B.Dst = Out.data();
+        if (!blit::BlendGlyphsWith(K, B, G.data(), G.size())) continue;
+        std::ostringstream Glyphs;
+        for (const blit::TGlyph& g : G) Glyphs << " " << g.Src << ">" << g.Dst << "x" << g.W;
+        ASSERT_EQ(Out, Model) << blit::KernelName(K) << " at " << Bpp << " bits, round " << Round << ", "
+                              << B.Height << " rows, opacity " << int(B.Opacity) << ", amount " << int(B.Amount)
+                              << ", glyphs" << Glyphs.str();
+      }
     }
   }
 }
