@@ -92,8 +92,8 @@ void Reference16(const TBlend& B) {
   }
 }
 
-// The tint of B; Lut receives the table's per-channel results when B has a table.
-TTint MakeTint(const TBlend& B, uint32_t (&Lut)[3][256], uint8_t (&K)[256]) {
+// The tint of B; Lut and Map receive the table's per-channel results when B has a table.
+TTint MakeTint(const TBlend& B, uint32_t (&Lut)[3][256], uint8_t (&Map)[3][256]) {
   TTint T;
   T.Amount = B.Amount;
   for (int i = 0; i < 3; ++i) T.Byte[i] = TintOf(B.Tint, i);
@@ -101,11 +101,15 @@ TTint MakeTint(const TBlend& B, uint32_t (&Lut)[3][256], uint8_t (&K)[256]) {
   // On 5-6-5 the masked and the unmasked tint fields are the same.
   T.Field[0] = uint16_t((Red >> 3) << 11), T.Field[1] = uint16_t((Green >> 2) << 5), T.Field[2] = uint16_t(Blue >> 3);
   if (B.Bpp == 32 && B.Table && !B.Text) {
-    for (int S = 0; S < 256; ++S) K[S] = uint8_t(255 - ((B.Table[S] * B.Amount) >> 8));
-    for (int i = 0; i < 3; ++i)
-      for (int S = 0; S < 256; ++S) Lut[i][S] = uint32_t(T.Byte[i] + (((S - T.Byte[i]) * K[S]) >> 8)) << (8 * i);
+    for (int S = 0; S < 256; ++S) {
+      const int k = 255 - ((B.Table[S] * B.Amount) >> 8);
+      for (int i = 0; i < 3; ++i) {
+        Map[i][S] = uint8_t(T.Byte[i] + (((S - T.Byte[i]) * k) >> 8));
+        Lut[i][S] = uint32_t(Map[i][S]) << (8 * i);
+      }
+    }
     T.Lut = &Lut[0][0];
-    T.K = K;
+    T.Map = &Map[0][0];
   }
   return T;
 }
@@ -132,9 +136,9 @@ void RunRows(const TBlend& B, const TRows& K) {
   const bool KeepAtC0 = !B.Text;
   const int Bytes = B.Bpp / 8;
   uint32_t Lut[3][256];
-  uint8_t KOf[256];
+  uint8_t Map[3][256];
   TTint T;
-  if (Tint) T = MakeTint(B, Lut, KOf);
+  if (Tint) T = MakeTint(B, Lut, Map);
   const TTintRow TintRow = B.Bpp == 16 ? K.Tint16 : B.Bpp == 32 ? K.Tint32 : nullptr;
   constexpr int32_t Chunk = 1024;
   alignas(32) uint8_t Scratch[Chunk * 4];

@@ -135,49 +135,28 @@ void Row16Sse2(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_
 
 namespace {
 
-// The tint of a blend in AVX2 registers: T - 128 in each colour byte, the byte pairs
-// (a, 256 - a), and the table's k as sixteen 16-byte rows.
+// The tint of a blend in AVX2 registers: T - 128 in each colour byte and the byte pairs (a, 256 - a).
 struct TTintAvx2 {
   __m256i Tx, Wa;
-  __m256i Rows[16];
   __attribute__((target("avx2"))) explicit TTintAvx2(const TTint& T) {
     const int32_t Px = (T.Byte[0] | T.Byte[1] << 8 | T.Byte[2] << 16) ^ 0x808080;
     Tx = _mm256_set1_epi32(Px);
     Wa = _mm256_set1_epi16(int16_t(T.Amount | (256 - T.Amount) << 8));
-    if (T.K)
-      for (int h = 0; h < 16; ++h)
-        Rows[h] = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(T.K + 16 * h)));
   }
 };
 
-enum TTintKind { NoTint, ByAmount, ByTable };
+enum TTintKind { NoTint, ByAmount };
 
-/* T + floor((S - T) x k / 256) = floor((k x S + (256 - k) x T) / 256), k the amount or the
-   table's k of S (both from 1 to 255 when a tint applies): one multiply of byte pairs, with
-   S and T moved to signed bytes and 128 x 256 added back. */
+/* T + floor((S - T) x a / 256) = floor((a x S + (256 - a) x T) / 256), a from 1 to 255: one
+   multiply of byte pairs, with S and T moved to signed bytes and 128 x 256 added back. */
 // Returns the tinted bytes moved to signed bytes (x - 128), as the blend takes them.
 template <TTintKind Kind>
 __attribute__((target("avx2"))) inline __m256i Tint8Avx2(const TTintAvx2* V, __m256i s) {
   const __m256i Flipped = _mm256_xor_si256(s, _mm256_set1_epi8(char(0x80)));
   if (Kind == NoTint) return Flipped;
-  __m256i Wlo = V->Wa, Whi = V->Wa;
-  if (Kind == ByTable) {
-    // k of each byte looked up 32 bytes at once: the low nibble picks within the sixteen
-    // rows. A shuffle gives 0 where its index has bit 7 set, so rows h and h + 8 merge
-    // by OR; bits 4 to 6, each moved in turn to bit 7, choose among the eight merged rows.
-    __m256i R[8];
-    for (int h = 0; h < 8; ++h)
-      R[h] = _mm256_or_si256(_mm256_shuffle_epi8(V->Rows[h], s), _mm256_shuffle_epi8(V->Rows[h + 8], Flipped));
-    const __m256i Bit[3] = {_mm256_slli_epi16(s, 3), _mm256_slli_epi16(s, 2), _mm256_slli_epi16(s, 1)};
-    for (int b = 0, n = 4; n >= 1; ++b, n /= 2)
-      for (int j = 0; j < n; ++j) R[j] = _mm256_blendv_epi8(R[2 * j], R[2 * j + 1], Bit[b]);
-    const __m256i k = R[0], nk = _mm256_sub_epi8(_mm256_setzero_si256(), k);
-    Wlo = _mm256_unpacklo_epi8(k, nk);
-    Whi = _mm256_unpackhi_epi8(k, nk);
-  }
   // The high byte of the sum is the tinted value - 128 (the 128 x 256 not added back).
-  const __m256i lo = _mm256_maddubs_epi16(Wlo, _mm256_unpacklo_epi8(Flipped, V->Tx));
-  const __m256i hi = _mm256_maddubs_epi16(Whi, _mm256_unpackhi_epi8(Flipped, V->Tx));
+  const __m256i lo = _mm256_maddubs_epi16(V->Wa, _mm256_unpacklo_epi8(Flipped, V->Tx));
+  const __m256i hi = _mm256_maddubs_epi16(V->Wa, _mm256_unpackhi_epi8(Flipped, V->Tx));
   return _mm256_packus_epi16(_mm256_srli_epi16(lo, 8), _mm256_srli_epi16(hi, 8));
 }
 
@@ -250,6 +229,110 @@ __attribute__((target("avx2"))) int32_t Row32Avx2T(const uint8_t* S, const uint8
   return c;
 }
 
+/* With a table every channel has its own 256-entry map. Four vectors of 8 pixels are regrouped
+   into one vector per channel (each 128-bit lane shuffled so that channel c of vector j lands in
+   dword (j + c) mod 4, then dwords blended), looked up 32 bytes at a time and put back. */
+struct TMapAvx2 {
+  __m256i Rows[3][16];  // each channel's map moved to signed bytes, as sixteen 16-byte rows
+  __attribute__((target("avx2"))) explicit TMapAvx2(const uint8_t* Map) {
+    for (int c = 0; c < 3; ++c)
+      for (int h = 0; h < 16; ++h)
+        Rows[c][h] = _mm256_xor_si256(
+            _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Map + 256 * c + 16 * h))),
+            _mm256_set1_epi8(char(0x80)));
+  }
+};
+
+// The sixteen rows looked up for every byte of s: the low nibble picks within the rows. A
+// shuffle gives 0 where its index has bit 7 set, so rows h and h + 8 merge by OR; bits 4 to 6,
+// each moved in turn to bit 7, choose among the eight merged rows.
+__attribute__((target("avx2"), always_inline)) inline __m256i Lookup256Avx2(const __m256i* Rows, __m256i s) {
+  const __m256i Flipped = _mm256_xor_si256(s, _mm256_set1_epi8(char(0x80)));
+  __m256i R[8];
+  for (int h = 0; h < 8; ++h)
+    R[h] = _mm256_or_si256(_mm256_shuffle_epi8(Rows[h], s), _mm256_shuffle_epi8(Rows[h + 8], Flipped));
+  // Byte additions shift without taking the shuffle ports.
+  const __m256i B6 = _mm256_add_epi8(s, s), B5 = _mm256_add_epi8(B6, B6), B4 = _mm256_add_epi8(B5, B5);
+  const __m256i Bit[3] = {B4, B5, B6};
+  for (int b = 0, n = 4; n >= 1; ++b, n /= 2)
+    for (int j = 0; j < n; ++j) R[j] = _mm256_blendv_epi8(R[2 * j], R[2 * j + 1], Bit[b]);
+  return R[0];
+}
+
+constexpr int DwordsAt(int q) { return (1 << q) | (1 << (q + 4)); }
+
+struct TPlaneShuffles {
+  alignas(32) uint8_t To[4][32];    // vector j: channel c of its 4 pixels into dword (j + c) mod 4
+  alignas(32) uint8_t From[4][32];  // the inverse
+  constexpr TPlaneShuffles() : To{}, From{} {
+    for (int j = 0; j < 4; ++j)
+      for (int i = 0; i < 32; ++i) {
+        const int q = (i & 15) / 4, r = i & 3;  // dword and byte within the lane
+        To[j][i] = uint8_t(4 * r + ((q - j) & 3));
+        From[j][i] = uint8_t(4 * ((r + j) & 3) + q);
+      }
+  }
+};
+constexpr TPlaneShuffles PlaneShuffles;
+
+// Channel c of the four regrouped vectors: vector j holds it in dword (j + c) mod 4.
+template <int c>
+__attribute__((target("avx2"), always_inline)) inline __m256i ChannelAvx2(const __m256i* v) {
+  const __m256i t01 = _mm256_blend_epi32(v[0], v[1], DwordsAt((1 + c) & 3));
+  const __m256i t23 = _mm256_blend_epi32(v[2], v[3], DwordsAt((3 + c) & 3));
+  return _mm256_blend_epi32(t01, t23, DwordsAt((2 + c) & 3) | DwordsAt((3 + c) & 3));
+}
+
+// Vector j of pixels back from the three channels (its fourth bytes undefined).
+template <int j>
+__attribute__((target("avx2"), always_inline)) inline __m256i PixelsAvx2(const __m256i* f) {
+  const __m256i t = _mm256_blend_epi32(f[0], f[1], DwordsAt((j + 1) & 3));
+  return _mm256_shuffle_epi8(_mm256_blend_epi32(t, f[2], DwordsAt((j + 2) & 3)),
+                             _mm256_load_si256(reinterpret_cast<const __m256i*>(PlaneShuffles.From[j])));
+}
+
+// Tints by the maps of M and blends 32 pixels at a time; returns the pixels done.
+template <bool Op255>
+__attribute__((target("avx2"))) int32_t Row32Avx2Map(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N,
+                                                     uint8_t Op, const TMapAvx2& M) {
+  const __m128i Zero = _mm_setzero_si128();
+  const __m128i Opv = _mm_set1_epi16(int16_t(Op << 8));
+  const __m256i Fourth = _mm256_set1_epi32(int32_t(0xFF000000u));
+  const __m256i Spread0 = _mm256_setr_epi8(0, 0, 0, -1, 1, 1, 1, -1, 2, 2, 2, -1, 3, 3, 3, -1,
+                                           4, 4, 4, -1, 5, 5, 5, -1, 6, 6, 6, -1, 7, 7, 7, -1);
+  const __m256i Spread1 = _mm256_add_epi8(Spread0, _mm256_andnot_si256(Fourth, _mm256_set1_epi8(8)));
+  int32_t c = 0;
+  for (; c + 32 <= N; c += 32) {
+    const __m256i a32 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(A + c));
+    if (_mm256_testz_si256(a32, a32)) continue;  // a run of alpha 0
+    const uint8_t* s = S + 4 * c;
+    uint8_t* d = D + 4 * c;
+    for (int i = 0; i < 128; i += 64) {
+      _mm_prefetch(reinterpret_cast<const char*>(s + 2048 + i), _MM_HINT_T0);
+      _mm_prefetch(reinterpret_cast<const char*>(d + 2048 + i), _MM_HINT_T0);
+    }
+    __m256i v[4];
+    for (int j = 0; j < 4; ++j)
+      v[j] = _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 32 * j)),
+                                 _mm256_load_si256(reinterpret_cast<const __m256i*>(PlaneShuffles.To[j])));
+    const __m256i f[3] = {Lookup256Avx2(M.Rows[0], ChannelAvx2<0>(v)), Lookup256Avx2(M.Rows[1], ChannelAvx2<1>(v)),
+                          Lookup256Avx2(M.Rows[2], ChannelAvx2<2>(v))};
+    const __m256i sx[4] = {PixelsAvx2<0>(f), PixelsAvx2<1>(f), PixelsAvx2<2>(f), PixelsAvx2<3>(f)};
+    for (int h = 0; h < 2; ++h) {
+      const __m128i a = h ? _mm256_extracti128_si256(a32, 1) : _mm256_castsi256_si128(a32);
+      if (_mm_testz_si128(a, a)) continue;
+      const __m256i Alpha = _mm256_broadcastsi128_si256(a);
+      __m256i Cb = Alpha;
+      if (!Op255)
+        Cb = _mm256_broadcastsi128_si256(_mm_packus_epi16(_mm_mulhi_epu16(_mm_unpacklo_epi8(a, Zero), Opv),
+                                                          _mm_mulhi_epu16(_mm_unpackhi_epi8(a, Zero), Opv)));
+      Blend8Avx2<false, Op255>(sx[2 * h], d + 64 * h, Alpha, Cb, Spread0);
+      Blend8Avx2<false, Op255>(sx[2 * h + 1], d + 64 * h + 32, Alpha, Cb, Spread1);
+    }
+  }
+  return c;
+}
+
 template <TTintKind Kind>
 int32_t Row32Avx2Op(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op, bool Copy,
                     const TTintAvx2* V) {
@@ -267,9 +350,15 @@ void Row32Avx2(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_
 
 __attribute__((target("avx2"))) void TintedRow32Avx2(const TTint& T, const uint8_t* S, const uint8_t* A, uint8_t* D,
                                                      int32_t N, uint8_t Op) {
-  const TTintAvx2 V(T);
-  const int32_t c = T.K ? Row32Avx2Op<ByTable>(S, A, D, N, Op, false, &V) : Row32Avx2Op<ByAmount>(S, A, D, N, Op, false, &V);
-  uint8_t Tail[16 * 4];
+  int32_t c;
+  if (T.Map) {
+    const TMapAvx2 M(T.Map);
+    c = Op == 255 ? Row32Avx2Map<true>(S, A, D, N, Op, M) : Row32Avx2Map<false>(S, A, D, N, Op, M);
+  } else {
+    const TTintAvx2 V(T);
+    c = Row32Avx2Op<ByAmount>(S, A, D, N, Op, false, &V);
+  }
+  uint8_t Tail[32 * 4];
   TintRowScalar(T, 4, S + 4 * c, Tail, N - c);
   Row32Sse2(Tail, A + c, D + 4 * c, N - c, Op, false);
 }
