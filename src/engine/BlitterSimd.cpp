@@ -246,17 +246,26 @@ struct TMapAvx2 {
 // The sixteen rows looked up for every byte of s: the low nibble picks within the rows. A
 // shuffle gives 0 where its index has bit 7 set, so rows h and h + 8 merge by OR; bits 4 to 6,
 // each moved in turn to bit 7, choose among the eight merged rows.
+__attribute__((target("avx2"), always_inline)) inline __m256i LookupRowAvx2(const __m256i* Rows, int h, __m256i s,
+                                                                           __m256i Flipped) {
+  return _mm256_or_si256(_mm256_shuffle_epi8(Rows[h], s), _mm256_shuffle_epi8(Rows[h + 8], Flipped));
+}
+
+__attribute__((target("avx2"), always_inline)) inline __m256i Lookup4Avx2(const __m256i* Rows, int h, __m256i s,
+                                                                         __m256i Flipped, __m256i B4, __m256i B5) {
+  const __m256i Lo = _mm256_blendv_epi8(LookupRowAvx2(Rows, h, s, Flipped), LookupRowAvx2(Rows, h + 1, s, Flipped), B4);
+  const __m256i Hi =
+      _mm256_blendv_epi8(LookupRowAvx2(Rows, h + 2, s, Flipped), LookupRowAvx2(Rows, h + 3, s, Flipped), B4);
+  return _mm256_blendv_epi8(Lo, Hi, B5);
+}
+
+// Depth first, so that few values are live at once (the sixteen registers are scarce here).
 __attribute__((target("avx2"), always_inline)) inline __m256i Lookup256Avx2(const __m256i* Rows, __m256i s) {
   const __m256i Flipped = _mm256_xor_si256(s, _mm256_set1_epi8(char(0x80)));
-  __m256i R[8];
-  for (int h = 0; h < 8; ++h)
-    R[h] = _mm256_or_si256(_mm256_shuffle_epi8(Rows[h], s), _mm256_shuffle_epi8(Rows[h + 8], Flipped));
   // Byte additions shift without taking the shuffle ports.
   const __m256i B6 = _mm256_add_epi8(s, s), B5 = _mm256_add_epi8(B6, B6), B4 = _mm256_add_epi8(B5, B5);
-  const __m256i Bit[3] = {B4, B5, B6};
-  for (int b = 0, n = 4; n >= 1; ++b, n /= 2)
-    for (int j = 0; j < n; ++j) R[j] = _mm256_blendv_epi8(R[2 * j], R[2 * j + 1], Bit[b]);
-  return R[0];
+  const __m256i Q0 = Lookup4Avx2(Rows, 0, s, Flipped, B4, B5);
+  return _mm256_blendv_epi8(Q0, Lookup4Avx2(Rows, 4, s, Flipped, B4, B5), B6);
 }
 
 constexpr int DwordsAt(int q) { return (1 << q) | (1 << (q + 4)); }
