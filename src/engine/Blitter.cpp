@@ -268,7 +268,7 @@ bool BlendWith(TKernel K, const TBlend& B) {
       return true;
     case TKernel::SSE2:
       if (B.Bpp == 24) return false;
-      RunRows(B, {Row32Sse2, Row16Sse2, nullptr, TintRow16Sse2, TintedRow32Sse2});
+      RunRows(B, {Row32Sse2, Row16Sse2, nullptr, TintRow16Sse2, TintedRow32Sse2, true});
       return true;
     case TKernel::AVX2:
       if (B.Bpp == 24 || !HaveAvx2()) return false;

@@ -92,10 +92,48 @@ void Row32Sse2(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_
   Row32Scalar(S + 4 * c, A + c, D + 4 * c, N - c, Op, Copy);
 }
 
+namespace {
+
+// Out := 16 pixels of S tinted by the per-channel table results.
+inline void TintLut16(const uint32_t* __restrict Lut, const uint8_t* S, uint32_t* __restrict Out) {
+#pragma GCC unroll 8
+  for (int i = 0; i < 16; i += 2) {
+    uint64_t p;
+    std::memcpy(&p, S + 4 * i, 8);
+    __asm__("" : "+r"(p));  // kept in a general register: the vectoriser would move it to the vector ports
+    const uint64_t q = p >> 32;
+    Out[i] = Lut[p & 255] | Lut[256 + ((p >> 8) & 255)] | Lut[512 + ((p >> 16) & 255)];
+    Out[i + 1] = Lut[q & 255] | Lut[256 + ((q >> 8) & 255)] | Lut[512 + ((q >> 16) & 255)];
+  }
+}
+
+/* With a table the lookups are scalar: they run on the integer ports while the vector blend of
+   earlier pixels runs on the vector ones. Blocks of 16 are tinted two ahead into a ring of
+   buffers, so that the blend's wide loads find the narrow stores already written (a load over
+   stores still in flight waits for them). Returns the pixels done. */
+template <bool Op255>
+int32_t TintedLutRow32Sse2(const uint32_t* Lut, const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N,
+                           uint8_t Op) {
+  constexpr int32_t Ahead = 2;
+  alignas(16) uint32_t Ring[4][16];
+  const int32_t Blocks = N / 16;
+  for (int32_t b = 0; b < Ahead && b < Blocks; ++b) TintLut16(Lut, S + 64 * b, Ring[b]);
+  for (int32_t b = 0; b < Blocks; ++b) {
+    if (b + Ahead < Blocks) TintLut16(Lut, S + 64 * (b + Ahead), Ring[(b + Ahead) & 3]);
+    Row32Sse2T<false, Op255>(reinterpret_cast<const uint8_t*>(Ring[b & 3]), A + 16 * b, D + 64 * b, 16, Op);
+  }
+  return 16 * Blocks;
+}
+
+} // namespace
+
 void TintedRow32Sse2(const TTint& T, const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op) {
-  const int32_t c = Op == 255 ? Row32Sse2T<false, true, true>(S, A, D, N, Op, &T)
-                              : Row32Sse2T<false, false, true>(S, A, D, N, Op, &T);
-  uint8_t Tail[8 * 4];
+  int32_t c;
+  if (T.Lut)
+    c = Op == 255 ? TintedLutRow32Sse2<true>(T.Lut, S, A, D, N, Op) : TintedLutRow32Sse2<false>(T.Lut, S, A, D, N, Op);
+  else
+    c = Op == 255 ? Row32Sse2T<false, true, true>(S, A, D, N, Op, &T) : Row32Sse2T<false, false, true>(S, A, D, N, Op, &T);
+  uint8_t Tail[16 * 4];
   TintRowScalar(T, 4, S + 4 * c, Tail, N - c);
   Row32Scalar(Tail, A + c, D + 4 * c, N - c, Op, false);
 }
