@@ -92,8 +92,8 @@ void Reference16(const TBlend& B) {
   }
 }
 
-// The tint of B; Lut and Map receive the table's per-channel results when B has a table.
-TTint MakeTint(const TBlend& B, uint32_t (&Lut)[3][256], uint8_t (&Map)[3][256]) {
+// The tint of B; Lut and Rows receive the table's per-channel results when B has a table.
+TTint MakeTint(const TBlend& B, uint32_t (&Lut)[3][256], uint8_t (&Rows)[3][16][32]) {
   TTint T;
   T.Amount = B.Amount;
   for (int i = 0; i < 3; ++i) T.Byte[i] = TintOf(B.Tint, i);
@@ -104,12 +104,13 @@ TTint MakeTint(const TBlend& B, uint32_t (&Lut)[3][256], uint8_t (&Map)[3][256])
     for (int S = 0; S < 256; ++S) {
       const int k = 255 - ((B.Table[S] * B.Amount) >> 8);
       for (int i = 0; i < 3; ++i) {
-        Map[i][S] = uint8_t(T.Byte[i] + (((S - T.Byte[i]) * k) >> 8));
-        Lut[i][S] = uint32_t(Map[i][S]) << (8 * i);
+        const uint8_t v = uint8_t(T.Byte[i] + (((S - T.Byte[i]) * k) >> 8));
+        Lut[i][S] = uint32_t(v) << (8 * i);
+        Rows[i][S >> 4][S & 15] = Rows[i][S >> 4][16 + (S & 15)] = v ^ 0x80;
       }
     }
     T.Lut = &Lut[0][0];
-    T.Map = &Map[0][0];
+    T.Rows = &Rows[0][0][0];
   }
   return T;
 }
@@ -136,9 +137,9 @@ void RunRows(const TBlend& B, const TRows& K) {
   const bool KeepAtC0 = !B.Text;
   const int Bytes = B.Bpp / 8;
   uint32_t Lut[3][256];
-  uint8_t Map[3][256];
+  alignas(32) uint8_t Rows[3][16][32];
   TTint T;
-  if (Tint) T = MakeTint(B, Lut, Map);
+  if (Tint) T = MakeTint(B, Lut, Rows);
   const TTintRow TintRow = B.Bpp == 16 ? K.Tint16 : B.Bpp == 32 ? K.Tint32 : nullptr;
   constexpr int32_t Chunk = 1024;
   alignas(32) uint8_t Scratch[Chunk * 4];

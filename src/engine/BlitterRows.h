@@ -22,7 +22,9 @@ struct TTint {
   uint16_t Field[3] = {};   // 16 bits: the tint's red, green and blue fields, in place
   // 32 bits with a table: the tinted value of every channel value, byte i of the pixel in place.
   const uint32_t* Lut = nullptr;  // 3 x 256
-  const uint8_t* Map = nullptr;   // with Lut: the same values as bytes, channel by channel (3 x 256)
+  // With Lut: the same values moved to signed bytes (x - 128), each channel as sixteen rows of
+  // 16 values, every row twice over: the form the AVX2 lookup takes (3 x 16 x 32 bytes, aligned to 32).
+  const uint8_t* Rows = nullptr;
 };
 
 // Out := the tinted source pixels (the fourth byte of a 32-bit pixel is left undefined).

@@ -267,20 +267,9 @@ __attribute__((target("avx2"))) int32_t Row32Avx2T(const uint8_t* S, const uint8
   return c;
 }
 
-/* With a table every channel has its own 256-entry map. Four vectors of 8 pixels are regrouped
+/* With a table every channel has its own 256-entry map (TTint::Rows). Four vectors of 8 pixels are regrouped
    into one vector per channel (each 128-bit lane shuffled so that channel c of vector j lands in
    dword (j + c) mod 4, then dwords blended), looked up 32 bytes at a time and put back. */
-struct TMapAvx2 {
-  __m256i Rows[3][16];  // each channel's map moved to signed bytes, as sixteen 16-byte rows
-  __attribute__((target("avx2"))) explicit TMapAvx2(const uint8_t* Map) {
-    for (int c = 0; c < 3; ++c)
-      for (int h = 0; h < 16; ++h)
-        Rows[c][h] = _mm256_xor_si256(
-            _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Map + 256 * c + 16 * h))),
-            _mm256_set1_epi8(char(0x80)));
-  }
-};
-
 // The sixteen rows looked up for every byte of s: the low nibble picks within the rows. A
 // shuffle gives 0 where its index has bit 7 set, so rows h and h + 8 merge by OR; bits 4 to 6,
 // each moved in turn to bit 7, choose among the eight merged rows.
@@ -338,10 +327,10 @@ __attribute__((target("avx2"), always_inline)) inline __m256i PixelsAvx2(const _
                              _mm256_load_si256(reinterpret_cast<const __m256i*>(PlaneShuffles.From[j])));
 }
 
-// Tints by the maps of M and blends 32 pixels at a time; returns the pixels done.
+// Tints by the channels' maps and blends 32 pixels at a time; returns the pixels done.
 template <bool Op255>
 __attribute__((target("avx2"))) int32_t Row32Avx2Map(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N,
-                                                     uint8_t Op, const TMapAvx2& M) {
+                                                     uint8_t Op, const __m256i* Rows) {
   const __m128i Zero = _mm_setzero_si128();
   const __m128i Opv = _mm_set1_epi16(int16_t(Op << 8));
   const __m256i Fourth = _mm256_set1_epi32(int32_t(0xFF000000u));
@@ -362,8 +351,8 @@ __attribute__((target("avx2"))) int32_t Row32Avx2Map(const uint8_t* S, const uin
     for (int j = 0; j < 4; ++j)
       v[j] = _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 32 * j)),
                                  _mm256_load_si256(reinterpret_cast<const __m256i*>(PlaneShuffles.To[j])));
-    const __m256i f[3] = {Lookup256Avx2(M.Rows[0], ChannelAvx2<0>(v)), Lookup256Avx2(M.Rows[1], ChannelAvx2<1>(v)),
-                          Lookup256Avx2(M.Rows[2], ChannelAvx2<2>(v))};
+    const __m256i f[3] = {Lookup256Avx2(Rows, ChannelAvx2<0>(v)), Lookup256Avx2(Rows + 16, ChannelAvx2<1>(v)),
+                          Lookup256Avx2(Rows + 32, ChannelAvx2<2>(v))};
     const __m256i sx[4] = {PixelsAvx2<0>(f), PixelsAvx2<1>(f), PixelsAvx2<2>(f), PixelsAvx2<3>(f)};
     for (int h = 0; h < 2; ++h) {
       const __m128i a = h ? _mm256_extracti128_si256(a32, 1) : _mm256_castsi256_si128(a32);
@@ -398,9 +387,9 @@ void Row32Avx2(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_
 __attribute__((target("avx2"))) void TintedRow32Avx2(const TTint& T, const uint8_t* S, const uint8_t* A, uint8_t* D,
                                                      int32_t N, uint8_t Op) {
   int32_t c;
-  if (T.Map) {
-    const TMapAvx2 M(T.Map);
-    c = Op == 255 ? Row32Avx2Map<true>(S, A, D, N, Op, M) : Row32Avx2Map<false>(S, A, D, N, Op, M);
+  if (T.Rows) {
+    const __m256i* Rows = reinterpret_cast<const __m256i*>(T.Rows);
+    c = Op == 255 ? Row32Avx2Map<true>(S, A, D, N, Op, Rows) : Row32Avx2Map<false>(S, A, D, N, Op, Rows);
   } else {
     const TTintAvx2 V(T);
     c = Row32Avx2Op<ByAmount>(S, A, D, N, Op, false, &V);
