@@ -278,12 +278,20 @@ __attribute__((target("avx2"), always_inline)) inline __m256i LookupRowAvx2(cons
   return _mm256_or_si256(_mm256_shuffle_epi8(Rows[h], s), _mm256_shuffle_epi8(Rows[h + 8], Flipped));
 }
 
+// a where m's byte is below 0x80, b elsewhere. Written out: GCC would first compare each mask
+// with zero to find its sign (one more instruction each).
+__attribute__((target("avx2"), always_inline)) inline __m256i BlendBySignAvx2(__m256i a, __m256i b, __m256i m) {
+  __m256i r;
+  __asm__("vpblendvb %3, %2, %1, %0" : "=x"(r) : "x"(a), "x"(b), "x"(m));
+  return r;
+}
+
 __attribute__((target("avx2"), always_inline)) inline __m256i Lookup4Avx2(const __m256i* Rows, int h, __m256i s,
                                                                          __m256i Flipped, __m256i B4, __m256i B5) {
-  const __m256i Lo = _mm256_blendv_epi8(LookupRowAvx2(Rows, h, s, Flipped), LookupRowAvx2(Rows, h + 1, s, Flipped), B4);
+  const __m256i Lo = BlendBySignAvx2(LookupRowAvx2(Rows, h, s, Flipped), LookupRowAvx2(Rows, h + 1, s, Flipped), B4);
   const __m256i Hi =
-      _mm256_blendv_epi8(LookupRowAvx2(Rows, h + 2, s, Flipped), LookupRowAvx2(Rows, h + 3, s, Flipped), B4);
-  return _mm256_blendv_epi8(Lo, Hi, B5);
+      BlendBySignAvx2(LookupRowAvx2(Rows, h + 2, s, Flipped), LookupRowAvx2(Rows, h + 3, s, Flipped), B4);
+  return BlendBySignAvx2(Lo, Hi, B5);
 }
 
 // Depth first, so that few values are live at once (the sixteen registers are scarce here).
@@ -292,7 +300,7 @@ __attribute__((target("avx2"), always_inline)) inline __m256i Lookup256Avx2(cons
   // Byte additions shift without taking the shuffle ports.
   const __m256i B6 = _mm256_add_epi8(s, s), B5 = _mm256_add_epi8(B6, B6), B4 = _mm256_add_epi8(B5, B5);
   const __m256i Q0 = Lookup4Avx2(Rows, 0, s, Flipped, B4, B5);
-  return _mm256_blendv_epi8(Q0, Lookup4Avx2(Rows, 4, s, Flipped, B4, B5), B6);
+  return BlendBySignAvx2(Q0, Lookup4Avx2(Rows, 4, s, Flipped, B4, B5), B6);
 }
 
 constexpr int DwordsAt(int q) { return (1 << q) | (1 << (q + 4)); }
