@@ -96,14 +96,15 @@ namespace {
 
 // Out := 16 pixels of S tinted by the per-channel table results.
 inline void TintLut16(const uint32_t* __restrict Lut, const uint8_t* S, uint32_t* __restrict Out) {
-#pragma GCC unroll 8
-  for (int i = 0; i < 16; i += 2) {
-    uint64_t p;
-    std::memcpy(&p, S + 4 * i, 8);
+  const uint32_t* G = Lut + 256;
+  __asm__("" : "+r"(G));  // a base register of its own, or GCC adds 256 to every index
+#pragma GCC unroll 16
+  for (int i = 0; i < 16; ++i) {
+    uint32_t p;
+    std::memcpy(&p, S + 4 * i, 4);
     __asm__("" : "+r"(p));  // kept in a general register: the vectoriser would move it to the vector ports
-    const uint64_t q = p >> 32;
-    Out[i] = Lut[p & 255] | Lut[256 + ((p >> 8) & 255)] | Lut[512 + ((p >> 16) & 255)];
-    Out[i + 1] = Lut[q & 255] | Lut[256 + ((q >> 8) & 255)] | Lut[512 + ((q >> 16) & 255)];
+    // The third byte loaded alone costs a load instead of two shifts.
+    Out[i] = Lut[p & 255] | G[(p >> 8) & 255] | G[256 + S[4 * i + 2]];
   }
 }
 
