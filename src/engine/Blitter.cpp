@@ -126,7 +126,6 @@ struct TRows {
   TRow16 Row16;
   TTintRow Tint32, Tint16;  // null: the scalar tint
   TTintedRow Tinted32 = nullptr;  // tints and blends a 32-bit row in one pass
-  bool Tinted32Table = false;     // Tinted32 serves tints with a table too
 };
 
 // Tints each row into a scratch row (when a tint applies), then blends it untinted; a kernel
@@ -147,7 +146,7 @@ void RunRows(const TBlend& B, const TRows& K) {
     const uint8_t* S = B.Src + intptr_t(r) * B.SrcPitch;
     const uint8_t* A = B.Alpha + intptr_t(r) * B.AlphaPitch;
     uint8_t* D = B.Dst + intptr_t(r) * B.DstPitch;
-    if (Tint && B.Bpp == 32 && K.Tinted32 && (!T.Lut || K.Tinted32Table)) {
+    if (Tint && B.Bpp == 32 && K.Tinted32) {
       K.Tinted32(T, S, A, D, B.Width, B.Opacity);
       continue;
     }
@@ -269,11 +268,11 @@ bool BlendWith(TKernel K, const TBlend& B) {
       return true;
     case TKernel::SSE2:
       if (B.Bpp == 24) return false;
-      RunRows(B, {Row32Sse2, Row16Sse2, nullptr, TintRow16Sse2, TintedRow32Sse2, true});
+      RunRows(B, {Row32Sse2, Row16Sse2, nullptr, TintRow16Sse2, TintedRow32Sse2});
       return true;
     case TKernel::AVX2:
       if (B.Bpp == 24 || !HaveAvx2()) return false;
-      RunRows(B, {Row32Avx2, Row16Avx2, nullptr, TintRow16Avx2, TintedRow32Avx2, true});
+      RunRows(B, {Row32Avx2, Row16Avx2, nullptr, TintRow16Avx2, TintedRow32Avx2});
       return true;
     default:
       return false;

@@ -30,7 +30,7 @@ struct TTint {
 // Out := the tinted source pixels (the fourth byte of a 32-bit pixel is left undefined).
 void TintRowScalar(const TTint& T, int Bytes, const uint8_t* S, uint8_t* Out, int32_t N);
 void TintRow16Sse2(const TTint& T, const uint8_t* S, uint8_t* Out, int32_t N);
-// A tinted 32-bit row blended in one pass, the tint applied in registers (SSE2: tints without a table).
+// A tinted 32-bit row blended in one pass (SSE2 with a table: scalar lookups, interleaved with the blend).
 void TintedRow32Sse2(const TTint& T, const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op);
 void TintedRow32Avx2(const TTint& T, const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op);
 void TintRow16Avx2(const TTint& T, const uint8_t* S, uint8_t* Out, int32_t N);
