@@ -228,16 +228,30 @@ __attribute__((target("avx2"))) inline void Blend8Avx2(__m256i sx, uint8_t* D, _
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(D), r);
 }
 
+// Blends 16 pixels of sources sx (moved to signed bytes) with their alpha bytes a at D.
+template <bool Copy, bool Op255>
+__attribute__((target("avx2"), always_inline)) inline void Blend16Avx2(const __m256i* sx, uint8_t* D, __m128i a,
+                                                                      uint8_t Op) {
+  const __m256i Spread0 = _mm256_setr_epi8(0, 0, 0, -1, 1, 1, 1, -1, 2, 2, 2, -1, 3, 3, 3, -1,
+                                           4, 4, 4, -1, 5, 5, 5, -1, 6, 6, 6, -1, 7, 7, 7, -1);
+  const __m256i Spread1 = _mm256_setr_epi8(8, 8, 8, -1, 9, 9, 9, -1, 10, 10, 10, -1, 11, 11, 11, -1,
+                                           12, 12, 12, -1, 13, 13, 13, -1, 14, 14, 14, -1, 15, 15, 15, -1);
+  const __m256i Alpha = _mm256_broadcastsi128_si256(a);
+  __m256i Cb = Alpha;
+  if (!Op255) {
+    const __m128i Zero = _mm_setzero_si128(), Opv = _mm_set1_epi16(int16_t(Op << 8));
+    Cb = _mm256_broadcastsi128_si256(_mm_packus_epi16(_mm_mulhi_epu16(_mm_unpacklo_epi8(a, Zero), Opv),
+                                                      _mm_mulhi_epu16(_mm_unpackhi_epi8(a, Zero), Opv)));
+  }
+  Blend8Avx2<Copy, Op255>(sx[0], D, Alpha, Cb, Spread0);
+  Blend8Avx2<Copy, Op255>(sx[1], D + 32, Alpha, Cb, Spread1);
+}
+
 // Copy: no tint, opacity 255 (see Row32Scalar).
 template <bool Copy, bool Op255, TTintKind Kind>
 __attribute__((target("avx2"))) int32_t Row32Avx2T(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N,
                                                    uint8_t Op, const TTintAvx2* V) {
-  const __m128i Zero = _mm_setzero_si128();
-  const __m128i Opv = _mm_set1_epi16(int16_t(Op << 8));
   const __m256i Fourth = _mm256_set1_epi32(int32_t(0xFF000000u));
-  const __m256i Spread0 = _mm256_setr_epi8(0, 0, 0, -1, 1, 1, 1, -1, 2, 2, 2, -1, 3, 3, 3, -1,
-                                           4, 4, 4, -1, 5, 5, 5, -1, 6, 6, 6, -1, 7, 7, 7, -1);
-  const __m256i Spread1 = _mm256_add_epi8(Spread0, _mm256_andnot_si256(Fourth, _mm256_set1_epi8(8)));
   int32_t c = 0;
   for (; c + 16 <= N; c += 16) {
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(A + c));
@@ -255,25 +269,17 @@ __attribute__((target("avx2"))) int32_t Row32Avx2T(const uint8_t* S, const uint8
       }
       continue;
     }
-    const __m256i Alpha = _mm256_broadcastsi128_si256(a);
-    __m256i Cb = Alpha;
-    if (!Op255)
-      Cb = _mm256_broadcastsi128_si256(_mm_packus_epi16(_mm_mulhi_epu16(_mm_unpacklo_epi8(a, Zero), Opv),
-                                                        _mm_mulhi_epu16(_mm_unpackhi_epi8(a, Zero), Opv)));
-    for (int h = 0; h < 2; ++h) {
-      const __m256i sv = Tint8Avx2<Kind>(V, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 32 * h)));
-      Blend8Avx2<Copy, Op255>(sv, d + 32 * h, Alpha, Cb, h ? Spread1 : Spread0);
-    }
+    const __m256i sv[2] = {Tint8Avx2<Kind>(V, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s))),
+                           Tint8Avx2<Kind>(V, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 32)))};
+    Blend16Avx2<Copy, Op255>(sv, d, a, Op);
   }
   return c;
 }
 
-/* With a table every channel has its own 256-entry map (TTint::Rows). Four vectors of 8 pixels are regrouped
-   into one vector per channel (each 128-bit lane shuffled so that channel c of vector j lands in
-   dword (j + c) mod 4, then dwords blended), looked up 32 bytes at a time and put back. */
-// The sixteen rows looked up for every byte of s: the low nibble picks within the rows. A
-// shuffle gives 0 where its index has bit 7 set, so rows h and h + 8 merge by OR; bits 4 to 6,
-// each moved in turn to bit 7, choose among the eight merged rows.
+/* With a table every channel has its own 256-entry map (TTint::Rows), looked up 32 bytes at a
+   time: sixteen rows of 16, the low nibble picking within a row. A shuffle gives 0 where its
+   index has bit 7 set, so rows h and h + 8 merge by OR; bits 4 to 6, each moved in turn to
+   bit 7, choose among the eight merged rows. */
 __attribute__((target("avx2"), always_inline)) inline __m256i LookupRowAvx2(const __m256i* Rows, int h, __m256i s,
                                                                            __m256i Flipped) {
   return _mm256_or_si256(_mm256_shuffle_epi8(Rows[h], s), _mm256_shuffle_epi8(Rows[h + 8], Flipped));
@@ -304,6 +310,9 @@ __attribute__((target("avx2"), always_inline)) inline __m256i Lookup256Avx2(cons
   return BlendBySignAvx2(Q0, Lookup4Avx2(Rows, 4, s, Flipped, B4, B5), B6);
 }
 
+/* Four vectors of 8 pixels are regrouped into one vector per channel for the lookups: each
+   128-bit lane shuffled so that channel c of vector j lands in dword (j + c) mod 4, then dwords
+   blended; and put back the same way. */
 constexpr int DwordsAt(int q) { return (1 << q) | (1 << (q + 4)); }
 
 struct TPlaneShuffles {
@@ -340,12 +349,6 @@ __attribute__((target("avx2"), always_inline)) inline __m256i PixelsAvx2(const _
 template <bool Op255>
 __attribute__((target("avx2"))) int32_t Row32Avx2Map(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N,
                                                      uint8_t Op, const __m256i* Rows) {
-  const __m128i Zero = _mm_setzero_si128();
-  const __m128i Opv = _mm_set1_epi16(int16_t(Op << 8));
-  const __m256i Fourth = _mm256_set1_epi32(int32_t(0xFF000000u));
-  const __m256i Spread0 = _mm256_setr_epi8(0, 0, 0, -1, 1, 1, 1, -1, 2, 2, 2, -1, 3, 3, 3, -1,
-                                           4, 4, 4, -1, 5, 5, 5, -1, 6, 6, 6, -1, 7, 7, 7, -1);
-  const __m256i Spread1 = _mm256_add_epi8(Spread0, _mm256_andnot_si256(Fourth, _mm256_set1_epi8(8)));
   int32_t c = 0;
   for (; c + 32 <= N; c += 32) {
     const __m256i a32 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(A + c));
@@ -365,14 +368,7 @@ __attribute__((target("avx2"))) int32_t Row32Avx2Map(const uint8_t* S, const uin
     const __m256i sx[4] = {PixelsAvx2<0>(f), PixelsAvx2<1>(f), PixelsAvx2<2>(f), PixelsAvx2<3>(f)};
     for (int h = 0; h < 2; ++h) {
       const __m128i a = h ? _mm256_extracti128_si256(a32, 1) : _mm256_castsi256_si128(a32);
-      if (_mm_testz_si128(a, a)) continue;
-      const __m256i Alpha = _mm256_broadcastsi128_si256(a);
-      __m256i Cb = Alpha;
-      if (!Op255)
-        Cb = _mm256_broadcastsi128_si256(_mm_packus_epi16(_mm_mulhi_epu16(_mm_unpacklo_epi8(a, Zero), Opv),
-                                                          _mm_mulhi_epu16(_mm_unpackhi_epi8(a, Zero), Opv)));
-      Blend8Avx2<false, Op255>(sx[2 * h], d + 64 * h, Alpha, Cb, Spread0);
-      Blend8Avx2<false, Op255>(sx[2 * h + 1], d + 64 * h + 32, Alpha, Cb, Spread1);
+      if (!_mm_testz_si128(a, a)) Blend16Avx2<false, Op255>(sx + 2 * h, d + 64 * h, a, Op);
     }
   }
   return c;
