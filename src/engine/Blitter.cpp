@@ -101,12 +101,15 @@ TTint MakeTint(const TBlend& B, uint32_t (&Lut)[3][256], uint8_t (&Rows)[3][16][
   // On 5-6-5 the masked and the unmasked tint fields are the same.
   T.Field[0] = uint16_t((Red >> 3) << 11), T.Field[1] = uint16_t((Green >> 2) << 5), T.Field[2] = uint16_t(Blue >> 3);
   if (B.Bpp == 32 && B.Table && !B.Text) {
-    for (int S = 0; S < 256; ++S) {
-      const int k = 255 - ((B.Table[S] * B.Amount) >> 8);
-      for (int i = 0; i < 3; ++i) {
-        const uint8_t v = uint8_t(T.Byte[i] + (((S - T.Byte[i]) * k) >> 8));
-        Lut[i][S] = uint32_t(v) << (8 * i);
-        Rows[i][S >> 4][S & 15] = Rows[i][S >> 4][16 + (S & 15)] = v ^ 0x80;
+    uint8_t K[256], V[256];
+    for (int S = 0; S < 256; ++S) K[S] = uint8_t(255 - ((B.Table[S] * B.Amount) >> 8));
+    // Simple loops, which the compiler vectorises: small tinted sprites pay this once per draw.
+    for (int i = 0; i < 3; ++i) {
+      for (int S = 0; S < 256; ++S) V[S] = uint8_t(T.Byte[i] + (((S - T.Byte[i]) * K[S]) >> 8));
+      for (int S = 0; S < 256; ++S) Lut[i][S] = uint32_t(V[S]) << (8 * i);
+      for (int h = 0; h < 16; ++h) {
+        for (int l = 0; l < 16; ++l) Rows[i][h][l] = V[16 * h + l] ^ 0x80;
+        std::memcpy(&Rows[i][h][16], &Rows[i][h][0], 16);
       }
     }
     T.Lut = &Lut[0][0];

@@ -345,7 +345,19 @@ __attribute__((target("avx2"), always_inline)) inline __m256i PixelsAvx2(const _
                              _mm256_load_si256(reinterpret_cast<const __m256i*>(PlaneShuffles.From[j])));
 }
 
-// Tints by the channels' maps and blends 32 pixels at a time; returns the pixels done.
+// sx := the four vectors v of 8 pixels tinted by the channels' maps, moved to signed bytes.
+__attribute__((target("avx2"), always_inline)) inline void TintMapAvx2(const __m256i* Rows, const __m256i* v,
+                                                                      __m256i* sx) {
+  __m256i w[4];
+  for (int j = 0; j < 4; ++j)
+    w[j] = _mm256_shuffle_epi8(v[j], _mm256_load_si256(reinterpret_cast<const __m256i*>(PlaneShuffles.To[j])));
+  const __m256i f[3] = {Lookup256Avx2(Rows, ChannelAvx2<0>(w)), Lookup256Avx2(Rows + 16, ChannelAvx2<1>(w)),
+                        Lookup256Avx2(Rows + 32, ChannelAvx2<2>(w))};
+  sx[0] = PixelsAvx2<0>(f), sx[1] = PixelsAvx2<1>(f), sx[2] = PixelsAvx2<2>(f), sx[3] = PixelsAvx2<3>(f);
+}
+
+// Tints by the channels' maps and blends 32 pixels at a time, and 16 more when at least 16 are
+// left; returns the pixels done.
 template <bool Op255>
 __attribute__((target("avx2"))) int32_t Row32Avx2Map(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N,
                                                      uint8_t Op, const __m256i* Rows) {
@@ -359,17 +371,25 @@ __attribute__((target("avx2"))) int32_t Row32Avx2Map(const uint8_t* S, const uin
       _mm_prefetch(reinterpret_cast<const char*>(s + 2048 + i), _MM_HINT_T0);
       _mm_prefetch(reinterpret_cast<const char*>(d + 2048 + i), _MM_HINT_T0);
     }
-    __m256i v[4];
-    for (int j = 0; j < 4; ++j)
-      v[j] = _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 32 * j)),
-                                 _mm256_load_si256(reinterpret_cast<const __m256i*>(PlaneShuffles.To[j])));
-    const __m256i f[3] = {Lookup256Avx2(Rows, ChannelAvx2<0>(v)), Lookup256Avx2(Rows + 16, ChannelAvx2<1>(v)),
-                          Lookup256Avx2(Rows + 32, ChannelAvx2<2>(v))};
-    const __m256i sx[4] = {PixelsAvx2<0>(f), PixelsAvx2<1>(f), PixelsAvx2<2>(f), PixelsAvx2<3>(f)};
+    __m256i v[4], sx[4];
+    for (int j = 0; j < 4; ++j) v[j] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 32 * j));
+    TintMapAvx2(Rows, v, sx);
     for (int h = 0; h < 2; ++h) {
       const __m128i a = h ? _mm256_extracti128_si256(a32, 1) : _mm256_castsi256_si128(a32);
       if (!_mm_testz_si128(a, a)) Blend16Avx2<false, Op255>(sx + 2 * h, d + 64 * h, a, Op);
     }
+  }
+  if (c + 16 <= N) {  // half a block, the other half looked up as zeros
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(A + c));
+    if (!_mm_testz_si128(a, a)) {
+      __m256i v[4] = {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(S + 4 * c)),
+                      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S + 4 * c + 32)), _mm256_setzero_si256(),
+                      _mm256_setzero_si256()};
+      __m256i sx[4];
+      TintMapAvx2(Rows, v, sx);
+      Blend16Avx2<false, Op255>(sx, D + 4 * c, a, Op);
+    }
+    c += 16;
   }
   return c;
 }
@@ -399,7 +419,7 @@ __attribute__((target("avx2"))) void TintedRow32Avx2(const TTint& T, const uint8
     const TTintAvx2 V(T);
     c = Row32Avx2Op<ByAmount>(S, A, D, N, Op, false, &V);
   }
-  uint8_t Tail[32 * 4];
+  uint8_t Tail[16 * 4];
   TintRowScalar(T, 4, S + 4 * c, Tail, N - c);
   Row32Sse2(Tail, A + c, D + 4 * c, N - c, Op, false);
 }
