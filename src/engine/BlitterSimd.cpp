@@ -136,7 +136,7 @@ void TintedRow32Sse2(const TTint& T, const uint8_t* S, const uint8_t* A, uint8_t
     c = Op == 255 ? Row32Sse2T<false, true, true>(S, A, D, N, Op, &T) : Row32Sse2T<false, false, true>(S, A, D, N, Op, &T);
   uint8_t Tail[16 * 4];
   TintRowScalar(T, 4, S + 4 * c, Tail, N - c);
-  Row32Scalar(Tail, A + c, D + 4 * c, N - c, Op, false);
+  Row32Sse2(Tail, A + c, D + 4 * c, N - c, Op, false);
 }
 
 void Row16Sse2(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op, bool Copy, bool KeepAtC0) {
