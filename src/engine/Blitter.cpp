@@ -92,8 +92,8 @@ void Reference16(const TBlend& B) {
   }
 }
 
-// The tint of B; Lut receives the table's per-channel results when B has a table.
-TTint MakeTint(const TBlend& B, uint32_t (&Lut)[3][256], uint8_t (&K)[256]) {
+// The tint of B; Lut and Rows receive the table's per-channel results when B has a table.
+TTint MakeTint(const TBlend& B, uint32_t (&Lut)[3][256], uint8_t (&Rows)[3][16][32]) {
   TTint T;
   T.Amount = B.Amount;
   for (int i = 0; i < 3; ++i) T.Byte[i] = TintOf(B.Tint, i);
@@ -101,11 +101,19 @@ TTint MakeTint(const TBlend& B, uint32_t (&Lut)[3][256], uint8_t (&K)[256]) {
   // On 5-6-5 the masked and the unmasked tint fields are the same.
   T.Field[0] = uint16_t((Red >> 3) << 11), T.Field[1] = uint16_t((Green >> 2) << 5), T.Field[2] = uint16_t(Blue >> 3);
   if (B.Bpp == 32 && B.Table && !B.Text) {
+    uint8_t K[256], V[256];
     for (int S = 0; S < 256; ++S) K[S] = uint8_t(255 - ((B.Table[S] * B.Amount) >> 8));
-    for (int i = 0; i < 3; ++i)
-      for (int S = 0; S < 256; ++S) Lut[i][S] = uint32_t(T.Byte[i] + (((S - T.Byte[i]) * K[S]) >> 8)) << (8 * i);
+    // Simple loops, which the compiler vectorises: small tinted sprites pay this once per draw.
+    for (int i = 0; i < 3; ++i) {
+      for (int S = 0; S < 256; ++S) V[S] = uint8_t(T.Byte[i] + (((S - T.Byte[i]) * K[S]) >> 8));
+      for (int S = 0; S < 256; ++S) Lut[i][S] = uint32_t(V[S]) << (8 * i);
+      for (int h = 0; h < 16; ++h) {
+        for (int l = 0; l < 16; ++l) Rows[i][h][l] = V[16 * h + l] ^ 0x80;
+        std::memcpy(&Rows[i][h][16], &Rows[i][h][0], 16);
+      }
+    }
     T.Lut = &Lut[0][0];
-    T.K = K;
+    T.Rows = &Rows[0][0][0];
   }
   return T;
 }
@@ -121,7 +129,6 @@ struct TRows {
   TRow16 Row16;
   TTintRow Tint32, Tint16;  // null: the scalar tint
   TTintedRow Tinted32 = nullptr;  // tints and blends a 32-bit row in one pass
-  bool Tinted32Table = false;     // Tinted32 serves tints with a table too
 };
 
 // Tints each row into a scratch row (when a tint applies), then blends it untinted; a kernel
@@ -132,9 +139,9 @@ void RunRows(const TBlend& B, const TRows& K) {
   const bool KeepAtC0 = !B.Text;
   const int Bytes = B.Bpp / 8;
   uint32_t Lut[3][256];
-  uint8_t KOf[256];
+  alignas(32) uint8_t Rows[3][16][32];
   TTint T;
-  if (Tint) T = MakeTint(B, Lut, KOf);
+  if (Tint) T = MakeTint(B, Lut, Rows);
   const TTintRow TintRow = B.Bpp == 16 ? K.Tint16 : B.Bpp == 32 ? K.Tint32 : nullptr;
   constexpr int32_t Chunk = 1024;
   alignas(32) uint8_t Scratch[Chunk * 4];
@@ -142,7 +149,7 @@ void RunRows(const TBlend& B, const TRows& K) {
     const uint8_t* S = B.Src + intptr_t(r) * B.SrcPitch;
     const uint8_t* A = B.Alpha + intptr_t(r) * B.AlphaPitch;
     uint8_t* D = B.Dst + intptr_t(r) * B.DstPitch;
-    if (Tint && B.Bpp == 32 && K.Tinted32 && (!T.Lut || K.Tinted32Table)) {
+    if (Tint && B.Bpp == 32 && K.Tinted32) {
       K.Tinted32(T, S, A, D, B.Width, B.Opacity);
       continue;
     }
@@ -268,7 +275,7 @@ bool BlendWith(TKernel K, const TBlend& B) {
       return true;
     case TKernel::AVX2:
       if (B.Bpp == 24 || !HaveAvx2()) return false;
-      RunRows(B, {Row32Avx2, Row16Avx2, nullptr, TintRow16Avx2, TintedRow32Avx2, true});
+      RunRows(B, {Row32Avx2, Row16Avx2, nullptr, TintRow16Avx2, TintedRow32Avx2});
       return true;
     default:
       return false;
@@ -303,9 +310,9 @@ bool BlendGlyphsWith(TKernel K, const TBlend& B, const TGlyph* G, size_t N) {
   if (!Line) return GlyphByGlyph(K, B, G, N);
   if (B.Height <= 0) return true;
   uint32_t Lut[3][256];
-  uint8_t KOf[256];
+  alignas(32) uint8_t Rows[3][16][32];
   TTint T;
-  if (B.Amount != 0) T = MakeTint(B, Lut, KOf);
+  if (B.Amount != 0) T = MakeTint(B, Lut, Rows);
   Line(T, B, G, N);
   return true;
 }

@@ -24,13 +24,15 @@ struct TTint {
   uint16_t Field[3] = {};   // 16 bits: the tint's red, green and blue fields, in place
   // 32 bits with a table: the tinted value of every channel value, byte i of the pixel in place.
   const uint32_t* Lut = nullptr;  // 3 x 256
-  const uint8_t* K = nullptr;     // with Lut: the table's k of every channel value
+  // With Lut: the same values moved to signed bytes (x - 128), each channel as sixteen rows of
+  // 16 values, every row twice over: the form the AVX2 lookup takes (3 x 16 x 32 bytes, aligned to 32).
+  const uint8_t* Rows = nullptr;
 };
 
 // Out := the tinted source pixels (the fourth byte of a 32-bit pixel is left undefined).
 void TintRowScalar(const TTint& T, int Bytes, const uint8_t* S, uint8_t* Out, int32_t N);
 void TintRow16Sse2(const TTint& T, const uint8_t* S, uint8_t* Out, int32_t N);
-// A tinted 32-bit row blended in one pass, the tint applied in registers (SSE2: tints without a table).
+// A tinted 32-bit row blended in one pass (SSE2 with a table: scalar lookups, interleaved with the blend).
 void TintedRow32Sse2(const TTint& T, const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op);
 void TintedRow32Avx2(const TTint& T, const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op);
 void TintRow16Avx2(const TTint& T, const uint8_t* S, uint8_t* Out, int32_t N);

@@ -92,12 +92,51 @@ void Row32Sse2(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_
   Row32Scalar(S + 4 * c, A + c, D + 4 * c, N - c, Op, Copy);
 }
 
+namespace {
+
+// Out := 16 pixels of S tinted by the per-channel table results.
+inline void TintLut16(const uint32_t* __restrict Lut, const uint8_t* S, uint32_t* __restrict Out) {
+  const uint32_t* G = Lut + 256;
+  __asm__("" : "+r"(G));  // a base register of its own, or GCC adds 256 to every index
+#pragma GCC unroll 16
+  for (int i = 0; i < 16; ++i) {
+    uint32_t p;
+    std::memcpy(&p, S + 4 * i, 4);
+    __asm__("" : "+r"(p));  // kept in a general register: the vectoriser would move it to the vector ports
+    // The third byte loaded alone costs a load instead of two shifts.
+    Out[i] = Lut[p & 255] | G[(p >> 8) & 255] | G[256 + S[4 * i + 2]];
+  }
+}
+
+/* With a table the lookups are scalar: they run on the integer ports while the vector blend of
+   earlier pixels runs on the vector ones. Blocks of 16 are tinted two ahead into a ring of
+   buffers, so that the blend's wide loads find the narrow stores already written (a load over
+   stores still in flight waits for them). Returns the pixels done. */
+template <bool Op255>
+int32_t TintedLutRow32Sse2(const uint32_t* Lut, const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N,
+                           uint8_t Op) {
+  constexpr int32_t Ahead = 2;
+  alignas(16) uint32_t Ring[4][16];
+  const int32_t Blocks = N / 16;
+  for (int32_t b = 0; b < Ahead && b < Blocks; ++b) TintLut16(Lut, S + 64 * b, Ring[b]);
+  for (int32_t b = 0; b < Blocks; ++b) {
+    if (b + Ahead < Blocks) TintLut16(Lut, S + 64 * (b + Ahead), Ring[(b + Ahead) & 3]);
+    Row32Sse2T<false, Op255>(reinterpret_cast<const uint8_t*>(Ring[b & 3]), A + 16 * b, D + 64 * b, 16, Op);
+  }
+  return 16 * Blocks;
+}
+
+} // namespace
+
 void TintedRow32Sse2(const TTint& T, const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_t Op) {
-  const int32_t c = Op == 255 ? Row32Sse2T<false, true, true>(S, A, D, N, Op, &T)
-                              : Row32Sse2T<false, false, true>(S, A, D, N, Op, &T);
-  uint8_t Tail[8 * 4];
+  int32_t c;
+  if (T.Lut)
+    c = Op == 255 ? TintedLutRow32Sse2<true>(T.Lut, S, A, D, N, Op) : TintedLutRow32Sse2<false>(T.Lut, S, A, D, N, Op);
+  else
+    c = Op == 255 ? Row32Sse2T<false, true, true>(S, A, D, N, Op, &T) : Row32Sse2T<false, false, true>(S, A, D, N, Op, &T);
+  uint8_t Tail[16 * 4];
   TintRowScalar(T, 4, S + 4 * c, Tail, N - c);
-  Row32Scalar(Tail, A + c, D + 4 * c, N - c, Op, false);
+  Row32Sse2(Tail, A + c, D + 4 * c, N - c, Op, false);
 }
 
 namespace {
@@ -156,49 +195,28 @@ void Row16Sse2(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_
 
 namespace {
 
-// The tint of a blend in AVX2 registers: T - 128 in each colour byte, the byte pairs
-// (a, 256 - a), and the table's k as sixteen 16-byte rows.
+// The tint of a blend in AVX2 registers: T - 128 in each colour byte and the byte pairs (a, 256 - a).
 struct TTintAvx2 {
   __m256i Tx, Wa;
-  __m256i Rows[16];
   __attribute__((target("avx2"))) explicit TTintAvx2(const TTint& T) {
     const int32_t Px = (T.Byte[0] | T.Byte[1] << 8 | T.Byte[2] << 16) ^ 0x808080;
     Tx = _mm256_set1_epi32(Px);
     Wa = _mm256_set1_epi16(int16_t(T.Amount | (256 - T.Amount) << 8));
-    if (T.K)
-      for (int h = 0; h < 16; ++h)
-        Rows[h] = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(T.K + 16 * h)));
   }
 };
 
-enum TTintKind { NoTint, ByAmount, ByTable };
+enum TTintKind { NoTint, ByAmount };
 
-/* T + floor((S - T) x k / 256) = floor((k x S + (256 - k) x T) / 256), k the amount or the
-   table's k of S (both from 1 to 255 when a tint applies): one multiply of byte pairs, with
-   S and T moved to signed bytes and 128 x 256 added back. */
+/* T + floor((S - T) x a / 256) = floor((a x S + (256 - a) x T) / 256), a from 1 to 255: one
+   multiply of byte pairs, with S and T moved to signed bytes and 128 x 256 added back. */
 // Returns the tinted bytes moved to signed bytes (x - 128), as the blend takes them.
 template <TTintKind Kind>
 __attribute__((target("avx2"))) inline __m256i Tint8Avx2(const TTintAvx2* V, __m256i s) {
   const __m256i Flipped = _mm256_xor_si256(s, _mm256_set1_epi8(char(0x80)));
   if (Kind == NoTint) return Flipped;
-  __m256i Wlo = V->Wa, Whi = V->Wa;
-  if (Kind == ByTable) {
-    // k of each byte looked up 32 bytes at once: the low nibble picks within the sixteen
-    // rows. A shuffle gives 0 where its index has bit 7 set, so rows h and h + 8 merge
-    // by OR; bits 4 to 6, each moved in turn to bit 7, choose among the eight merged rows.
-    __m256i R[8];
-    for (int h = 0; h < 8; ++h)
-      R[h] = _mm256_or_si256(_mm256_shuffle_epi8(V->Rows[h], s), _mm256_shuffle_epi8(V->Rows[h + 8], Flipped));
-    const __m256i Bit[3] = {_mm256_slli_epi16(s, 3), _mm256_slli_epi16(s, 2), _mm256_slli_epi16(s, 1)};
-    for (int b = 0, n = 4; n >= 1; ++b, n /= 2)
-      for (int j = 0; j < n; ++j) R[j] = _mm256_blendv_epi8(R[2 * j], R[2 * j + 1], Bit[b]);
-    const __m256i k = R[0], nk = _mm256_sub_epi8(_mm256_setzero_si256(), k);
-    Wlo = _mm256_unpacklo_epi8(k, nk);
-    Whi = _mm256_unpackhi_epi8(k, nk);
-  }
   // The high byte of the sum is the tinted value - 128 (the 128 x 256 not added back).
-  const __m256i lo = _mm256_maddubs_epi16(Wlo, _mm256_unpacklo_epi8(Flipped, V->Tx));
-  const __m256i hi = _mm256_maddubs_epi16(Whi, _mm256_unpackhi_epi8(Flipped, V->Tx));
+  const __m256i lo = _mm256_maddubs_epi16(V->Wa, _mm256_unpacklo_epi8(Flipped, V->Tx));
+  const __m256i hi = _mm256_maddubs_epi16(V->Wa, _mm256_unpackhi_epi8(Flipped, V->Tx));
   return _mm256_packus_epi16(_mm256_srli_epi16(lo, 8), _mm256_srli_epi16(hi, 8));
 }
 
@@ -231,16 +249,30 @@ __attribute__((target("avx2"))) inline void Blend8Avx2(__m256i sx, uint8_t* D, _
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(D), r);
 }
 
+// Blends 16 pixels of sources sx (moved to signed bytes) with their alpha bytes a at D.
+template <bool Copy, bool Op255>
+__attribute__((target("avx2"), always_inline)) inline void Blend16Avx2(const __m256i* sx, uint8_t* D, __m128i a,
+                                                                      uint8_t Op) {
+  const __m256i Spread0 = _mm256_setr_epi8(0, 0, 0, -1, 1, 1, 1, -1, 2, 2, 2, -1, 3, 3, 3, -1,
+                                           4, 4, 4, -1, 5, 5, 5, -1, 6, 6, 6, -1, 7, 7, 7, -1);
+  const __m256i Spread1 = _mm256_setr_epi8(8, 8, 8, -1, 9, 9, 9, -1, 10, 10, 10, -1, 11, 11, 11, -1,
+                                           12, 12, 12, -1, 13, 13, 13, -1, 14, 14, 14, -1, 15, 15, 15, -1);
+  const __m256i Alpha = _mm256_broadcastsi128_si256(a);
+  __m256i Cb = Alpha;
+  if (!Op255) {
+    const __m128i Zero = _mm_setzero_si128(), Opv = _mm_set1_epi16(int16_t(Op << 8));
+    Cb = _mm256_broadcastsi128_si256(_mm_packus_epi16(_mm_mulhi_epu16(_mm_unpacklo_epi8(a, Zero), Opv),
+                                                      _mm_mulhi_epu16(_mm_unpackhi_epi8(a, Zero), Opv)));
+  }
+  Blend8Avx2<Copy, Op255>(sx[0], D, Alpha, Cb, Spread0);
+  Blend8Avx2<Copy, Op255>(sx[1], D + 32, Alpha, Cb, Spread1);
+}
+
 // Copy: no tint, opacity 255 (see Row32Scalar).
 template <bool Copy, bool Op255, TTintKind Kind>
 __attribute__((target("avx2"))) int32_t Row32Avx2T(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N,
                                                    uint8_t Op, const TTintAvx2* V) {
-  const __m128i Zero = _mm_setzero_si128();
-  const __m128i Opv = _mm_set1_epi16(int16_t(Op << 8));
   const __m256i Fourth = _mm256_set1_epi32(int32_t(0xFF000000u));
-  const __m256i Spread0 = _mm256_setr_epi8(0, 0, 0, -1, 1, 1, 1, -1, 2, 2, 2, -1, 3, 3, 3, -1,
-                                           4, 4, 4, -1, 5, 5, 5, -1, 6, 6, 6, -1, 7, 7, 7, -1);
-  const __m256i Spread1 = _mm256_add_epi8(Spread0, _mm256_andnot_si256(Fourth, _mm256_set1_epi8(8)));
   int32_t c = 0;
   for (; c + 16 <= N; c += 16) {
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(A + c));
@@ -258,15 +290,127 @@ __attribute__((target("avx2"))) int32_t Row32Avx2T(const uint8_t* S, const uint8
       }
       continue;
     }
-    const __m256i Alpha = _mm256_broadcastsi128_si256(a);
-    __m256i Cb = Alpha;
-    if (!Op255)
-      Cb = _mm256_broadcastsi128_si256(_mm_packus_epi16(_mm_mulhi_epu16(_mm_unpacklo_epi8(a, Zero), Opv),
-                                                        _mm_mulhi_epu16(_mm_unpackhi_epi8(a, Zero), Opv)));
-    for (int h = 0; h < 2; ++h) {
-      const __m256i sv = Tint8Avx2<Kind>(V, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 32 * h)));
-      Blend8Avx2<Copy, Op255>(sv, d + 32 * h, Alpha, Cb, h ? Spread1 : Spread0);
+    const __m256i sv[2] = {Tint8Avx2<Kind>(V, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s))),
+                           Tint8Avx2<Kind>(V, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 32)))};
+    Blend16Avx2<Copy, Op255>(sv, d, a, Op);
+  }
+  return c;
+}
+
+/* With a table every channel has its own 256-entry map (TTint::Rows), looked up 32 bytes at a
+   time: sixteen rows of 16, the low nibble picking within a row. A shuffle gives 0 where its
+   index has bit 7 set, so rows h and h + 8 merge by OR; bits 4 to 6, each moved in turn to
+   bit 7, choose among the eight merged rows. */
+__attribute__((target("avx2"), always_inline)) inline __m256i LookupRowAvx2(const __m256i* Rows, int h, __m256i s,
+                                                                           __m256i Flipped) {
+  return _mm256_or_si256(_mm256_shuffle_epi8(Rows[h], s), _mm256_shuffle_epi8(Rows[h + 8], Flipped));
+}
+
+// a where m's byte is below 0x80, b elsewhere. Written out: GCC would first compare each mask
+// with zero to find its sign (one more instruction each).
+__attribute__((target("avx2"), always_inline)) inline __m256i BlendBySignAvx2(__m256i a, __m256i b, __m256i m) {
+  __m256i r;
+  __asm__("vpblendvb %3, %2, %1, %0" : "=x"(r) : "x"(a), "x"(b), "x"(m));
+  return r;
+}
+
+__attribute__((target("avx2"), always_inline)) inline __m256i Lookup4Avx2(const __m256i* Rows, int h, __m256i s,
+                                                                         __m256i Flipped, __m256i B4, __m256i B5) {
+  const __m256i Lo = BlendBySignAvx2(LookupRowAvx2(Rows, h, s, Flipped), LookupRowAvx2(Rows, h + 1, s, Flipped), B4);
+  const __m256i Hi =
+      BlendBySignAvx2(LookupRowAvx2(Rows, h + 2, s, Flipped), LookupRowAvx2(Rows, h + 3, s, Flipped), B4);
+  return BlendBySignAvx2(Lo, Hi, B5);
+}
+
+// Depth first, so that few values are live at once (the sixteen registers are scarce here).
+__attribute__((target("avx2"), always_inline)) inline __m256i Lookup256Avx2(const __m256i* Rows, __m256i s) {
+  const __m256i Flipped = _mm256_xor_si256(s, _mm256_set1_epi8(char(0x80)));
+  // Byte additions shift without taking the shuffle ports.
+  const __m256i B6 = _mm256_add_epi8(s, s), B5 = _mm256_add_epi8(B6, B6), B4 = _mm256_add_epi8(B5, B5);
+  const __m256i Q0 = Lookup4Avx2(Rows, 0, s, Flipped, B4, B5);
+  return BlendBySignAvx2(Q0, Lookup4Avx2(Rows, 4, s, Flipped, B4, B5), B6);
+}
+
+/* Four vectors of 8 pixels are regrouped into one vector per channel for the lookups: each
+   128-bit lane shuffled so that channel c of vector j lands in dword (j + c) mod 4, then dwords
+   blended; and put back the same way. */
+constexpr int DwordsAt(int q) { return (1 << q) | (1 << (q + 4)); }
+
+struct TPlaneShuffles {
+  alignas(32) uint8_t To[4][32];    // vector j: channel c of its 4 pixels into dword (j + c) mod 4
+  alignas(32) uint8_t From[4][32];  // the inverse
+  constexpr TPlaneShuffles() : To{}, From{} {
+    for (int j = 0; j < 4; ++j)
+      for (int i = 0; i < 32; ++i) {
+        const int q = (i & 15) / 4, r = i & 3;  // dword and byte within the lane
+        To[j][i] = uint8_t(4 * r + ((q - j) & 3));
+        From[j][i] = uint8_t(4 * ((r + j) & 3) + q);
+      }
+  }
+};
+constexpr TPlaneShuffles PlaneShuffles;
+
+// Channel c of the four regrouped vectors: vector j holds it in dword (j + c) mod 4.
+template <int c>
+__attribute__((target("avx2"), always_inline)) inline __m256i ChannelAvx2(const __m256i* v) {
+  const __m256i t01 = _mm256_blend_epi32(v[0], v[1], DwordsAt((1 + c) & 3));
+  const __m256i t23 = _mm256_blend_epi32(v[2], v[3], DwordsAt((3 + c) & 3));
+  return _mm256_blend_epi32(t01, t23, DwordsAt((2 + c) & 3) | DwordsAt((3 + c) & 3));
+}
+
+// Vector j of pixels back from the three channels (its fourth bytes undefined).
+template <int j>
+__attribute__((target("avx2"), always_inline)) inline __m256i PixelsAvx2(const __m256i* f) {
+  const __m256i t = _mm256_blend_epi32(f[0], f[1], DwordsAt((j + 1) & 3));
+  return _mm256_shuffle_epi8(_mm256_blend_epi32(t, f[2], DwordsAt((j + 2) & 3)),
+                             _mm256_load_si256(reinterpret_cast<const __m256i*>(PlaneShuffles.From[j])));
+}
+
+// sx := the four vectors v of 8 pixels tinted by the channels' maps, moved to signed bytes.
+__attribute__((target("avx2"), always_inline)) inline void TintMapAvx2(const __m256i* Rows, const __m256i* v,
+                                                                      __m256i* sx) {
+  __m256i w[4];
+  for (int j = 0; j < 4; ++j)
+    w[j] = _mm256_shuffle_epi8(v[j], _mm256_load_si256(reinterpret_cast<const __m256i*>(PlaneShuffles.To[j])));
+  const __m256i f[3] = {Lookup256Avx2(Rows, ChannelAvx2<0>(w)), Lookup256Avx2(Rows + 16, ChannelAvx2<1>(w)),
+                        Lookup256Avx2(Rows + 32, ChannelAvx2<2>(w))};
+  sx[0] = PixelsAvx2<0>(f), sx[1] = PixelsAvx2<1>(f), sx[2] = PixelsAvx2<2>(f), sx[3] = PixelsAvx2<3>(f);
+}
+
+// Tints by the channels' maps and blends 32 pixels at a time, and 16 more when at least 16 are
+// left; returns the pixels done.
+template <bool Op255>
+__attribute__((target("avx2"))) int32_t Row32Avx2Map(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N,
+                                                     uint8_t Op, const __m256i* Rows) {
+  int32_t c = 0;
+  for (; c + 32 <= N; c += 32) {
+    const __m256i a32 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(A + c));
+    if (_mm256_testz_si256(a32, a32)) continue;  // a run of alpha 0
+    const uint8_t* s = S + 4 * c;
+    uint8_t* d = D + 4 * c;
+    for (int i = 0; i < 128; i += 64) {
+      _mm_prefetch(reinterpret_cast<const char*>(s + 2048 + i), _MM_HINT_T0);
+      _mm_prefetch(reinterpret_cast<const char*>(d + 2048 + i), _MM_HINT_T0);
     }
+    __m256i v[4], sx[4];
+    for (int j = 0; j < 4; ++j) v[j] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 32 * j));
+    TintMapAvx2(Rows, v, sx);
+    for (int h = 0; h < 2; ++h) {
+      const __m128i a = h ? _mm256_extracti128_si256(a32, 1) : _mm256_castsi256_si128(a32);
+      if (!_mm_testz_si128(a, a)) Blend16Avx2<false, Op255>(sx + 2 * h, d + 64 * h, a, Op);
+    }
+  }
+  if (c + 16 <= N) {  // half a block, the other half looked up as zeros
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(A + c));
+    if (!_mm_testz_si128(a, a)) {
+      __m256i v[4] = {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(S + 4 * c)),
+                      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S + 4 * c + 32)), _mm256_setzero_si256(),
+                      _mm256_setzero_si256()};
+      __m256i sx[4];
+      TintMapAvx2(Rows, v, sx);
+      Blend16Avx2<false, Op255>(sx, D + 4 * c, a, Op);
+    }
+    c += 16;
   }
   return c;
 }
@@ -288,8 +432,14 @@ void Row32Avx2(const uint8_t* S, const uint8_t* A, uint8_t* D, int32_t N, uint8_
 
 __attribute__((target("avx2"))) void TintedRow32Avx2(const TTint& T, const uint8_t* S, const uint8_t* A, uint8_t* D,
                                                      int32_t N, uint8_t Op) {
-  const TTintAvx2 V(T);
-  const int32_t c = T.K ? Row32Avx2Op<ByTable>(S, A, D, N, Op, false, &V) : Row32Avx2Op<ByAmount>(S, A, D, N, Op, false, &V);
+  int32_t c;
+  if (T.Rows) {
+    const __m256i* Rows = reinterpret_cast<const __m256i*>(T.Rows);
+    c = Op == 255 ? Row32Avx2Map<true>(S, A, D, N, Op, Rows) : Row32Avx2Map<false>(S, A, D, N, Op, Rows);
+  } else {
+    const TTintAvx2 V(T);
+    c = Row32Avx2Op<ByAmount>(S, A, D, N, Op, false, &V);
+  }
   uint8_t Tail[16 * 4];
   TintRowScalar(T, 4, S + 4 * c, Tail, N - c);
   Row32Sse2(Tail, A + c, D + 4 * c, N - c, Op, false);
