@@ -275,14 +275,17 @@ __attribute__((target("avx2"))) int32_t Row32Avx2T(const uint8_t* S, const uint8
   const __m256i Fourth = _mm256_set1_epi32(int32_t(0xFF000000u));
   int32_t c = 0;
   for (; c + 16 <= N; c += 16) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(A + c));
-    if (_mm_testz_si128(a, a)) continue;  // a run of alpha 0
+    // The runs are found in integer registers, leaving the vector units to the blend.
+    uint64_t a0, a1;
+    std::memcpy(&a0, A + c, 8);
+    std::memcpy(&a1, A + c + 8, 8);
+    if ((a0 | a1) == 0) continue;  // a run of alpha 0
     const uint8_t* s = S + 4 * c;
     uint8_t* d = D + 4 * c;
     // The rows are read from far behind the cache's own prefetching.
     _mm_prefetch(reinterpret_cast<const char*>(s + 2048), _MM_HINT_T0);
     _mm_prefetch(reinterpret_cast<const char*>(d + 2048), _MM_HINT_T0);
-    if (Copy && _mm_test_all_ones(a)) {  // a run of alpha 255: the colour bytes copied
+    if (Copy && (a0 & a1) == ~uint64_t(0)) {  // a run of alpha 255: the colour bytes copied
       for (int i = 0; i < 64; i += 32) {
         const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
         const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
@@ -290,6 +293,7 @@ __attribute__((target("avx2"))) int32_t Row32Avx2T(const uint8_t* S, const uint8
       }
       continue;
     }
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(A + c));
     const __m256i sv[2] = {Tint8Avx2<Kind>(V, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s))),
                            Tint8Avx2<Kind>(V, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 32)))};
     Blend16Avx2<Copy, Op255>(sv, d, a, Op);
