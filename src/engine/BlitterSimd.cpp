@@ -875,12 +875,7 @@ void TintedRow32Sse2(const TTint& T, const uint8_t* S, const uint8_t* A, uint8_t
 }
 // Text lines glyph by glyph, by the rule.
 void GlyphRows32Sse2(const TTint&, const TBlend& B, const TGlyph* G, size_t N) {
-  for (size_t i = 0; i < N; ++i) {
-    TBlend One = B;
-    One.Src += intptr_t(G[i].Src) * (B.Bpp / 8), One.Alpha += G[i].Src, One.Dst += intptr_t(G[i].Dst) * (B.Bpp / 8);
-    One.Width = G[i].W;
-    BlendReference(One);
-  }
+  BlendGlyphsWith(TKernel::Reference, B, G, N);
 }
 void GlyphRows32Avx2(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) { GlyphRows32Sse2(T, B, G, N); }
 void GlyphRows16Sse2(const TTint& T, const TBlend& B, const TGlyph* G, size_t N) { GlyphRows32Sse2(T, B, G, N); }
