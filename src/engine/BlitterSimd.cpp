@@ -224,18 +224,40 @@ __attribute__((target("avx2"))) inline __m256i Tint8Avx2(const TTintAvx2* V, __m
    C x (S - 128) + (255 - C) x (D - 128) lies within a signed 16-bit lane, and adding
    128 x 255 back gives C x S + (255 - C) x D. */
 
+/* The blend's constants, read from memory where they are used: as set1 values GCC rebuilds
+   them inside the loops from general registers, two instructions each, one of them on the
+   shuffle ports that the blend and the lookups keep busy. */
+struct alignas(32) TBlendConsts {
+  uint8_t Flip[32], One[32], Spread0[32], Spread1[32];
+  int16_t Bias[16];
+  constexpr TBlendConsts() : Flip{}, One{}, Spread0{}, Spread1{}, Bias{} {
+    for (int i = 0; i < 32; ++i) {
+      Flip[i] = 0x80, One[i] = 1;
+      // Spread0 and Spread1: pixel i / 4 of the first and of the second 8, none in the fourth byte.
+      Spread0[i] = (i & 3) == 3 ? 0xFF : uint8_t(i / 4);
+      Spread1[i] = (i & 3) == 3 ? 0xFF : uint8_t(8 + i / 4);
+    }
+    for (int i = 0; i < 16; ++i) Bias[i] = 128 * 255;
+  }
+};
+constexpr TBlendConsts BlendConsts;
+
+__attribute__((target("avx2"), always_inline)) inline __m256i Const256(const void* P) {
+  return _mm256_load_si256(static_cast<const __m256i*>(P));
+}
+
 // Blends 8 pixels of source sx (moved to signed bytes); Alpha holds their alpha bytes and Cb
 // their C bytes (from Op255 on, A - 1), in both halves at the positions Spread picks: each
 // pixel's value in its three colour bytes and 0 in the fourth.
 template <bool Copy, bool Op255>
 __attribute__((target("avx2"))) inline void Blend8Avx2(__m256i sx, uint8_t* D, __m256i Alpha, __m256i Cb,
                                                        __m256i Spread) {
-  const __m256i Flip = _mm256_set1_epi8(char(0x80));
-  const __m256i Bias = _mm256_set1_epi16(128 * 255);
+  const __m256i Flip = Const256(BlendConsts.Flip);
+  const __m256i Bias = Const256(BlendConsts.Bias);
   const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(D));
   const __m256i A3 = _mm256_shuffle_epi8(Alpha, Spread);
   // C = (A x Op) >> 8; at opacity 255 that is A - 1 for every A above 0.
-  const __m256i C = Op255 ? _mm256_subs_epu8(A3, _mm256_set1_epi8(1)) : _mm256_shuffle_epi8(Cb, Spread);
+  const __m256i C = Op255 ? _mm256_subs_epu8(A3, Const256(BlendConsts.One)) : _mm256_shuffle_epi8(Cb, Spread);
   const __m256i U = _mm256_xor_si256(C, _mm256_set1_epi8(-1));
   const __m256i dx = _mm256_xor_si256(d, Flip);
   __m256i lo = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(C, U), _mm256_unpacklo_epi8(sx, dx));
@@ -249,23 +271,21 @@ __attribute__((target("avx2"))) inline void Blend8Avx2(__m256i sx, uint8_t* D, _
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(D), r);
 }
 
-// Blends 16 pixels of sources sx (moved to signed bytes) with their alpha bytes a at D.
+// Blends 16 pixels of sources sx (moved to signed bytes) with their 16 alpha bytes at A, at D.
 template <bool Copy, bool Op255>
-__attribute__((target("avx2"), always_inline)) inline void Blend16Avx2(const __m256i* sx, uint8_t* D, __m128i a,
+__attribute__((target("avx2"), always_inline)) inline void Blend16Avx2(const __m256i* sx, uint8_t* D, const uint8_t* A,
                                                                       uint8_t Op) {
-  const __m256i Spread0 = _mm256_setr_epi8(0, 0, 0, -1, 1, 1, 1, -1, 2, 2, 2, -1, 3, 3, 3, -1,
-                                           4, 4, 4, -1, 5, 5, 5, -1, 6, 6, 6, -1, 7, 7, 7, -1);
-  const __m256i Spread1 = _mm256_setr_epi8(8, 8, 8, -1, 9, 9, 9, -1, 10, 10, 10, -1, 11, 11, 11, -1,
-                                           12, 12, 12, -1, 13, 13, 13, -1, 14, 14, 14, -1, 15, 15, 15, -1);
-  const __m256i Alpha = _mm256_broadcastsi128_si256(a);
+  // Read into both halves at once: a load, where a register would take a shuffle.
+  const __m256i Alpha = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(A)));
   __m256i Cb = Alpha;
   if (!Op255) {
+    const __m128i a = _mm256_castsi256_si128(Alpha);
     const __m128i Zero = _mm_setzero_si128(), Opv = _mm_set1_epi16(int16_t(Op << 8));
     Cb = _mm256_broadcastsi128_si256(_mm_packus_epi16(_mm_mulhi_epu16(_mm_unpacklo_epi8(a, Zero), Opv),
                                                       _mm_mulhi_epu16(_mm_unpackhi_epi8(a, Zero), Opv)));
   }
-  Blend8Avx2<Copy, Op255>(sx[0], D, Alpha, Cb, Spread0);
-  Blend8Avx2<Copy, Op255>(sx[1], D + 32, Alpha, Cb, Spread1);
+  Blend8Avx2<Copy, Op255>(sx[0], D, Alpha, Cb, Const256(BlendConsts.Spread0));
+  Blend8Avx2<Copy, Op255>(sx[1], D + 32, Alpha, Cb, Const256(BlendConsts.Spread1));
 }
 
 // Copy: no tint, opacity 255 (see Row32Scalar).
@@ -293,10 +313,9 @@ __attribute__((target("avx2"))) int32_t Row32Avx2T(const uint8_t* S, const uint8
       }
       continue;
     }
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(A + c));
     const __m256i sv[2] = {Tint8Avx2<Kind>(V, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s))),
                            Tint8Avx2<Kind>(V, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 32)))};
-    Blend16Avx2<Copy, Op255>(sv, d, a, Op);
+    Blend16Avx2<Copy, Op255>(sv, d, A + c, Op);
   }
   return c;
 }
@@ -401,7 +420,7 @@ __attribute__((target("avx2"))) int32_t Row32Avx2Map(const uint8_t* S, const uin
     TintMapAvx2(Rows, v, sx);
     for (int h = 0; h < 2; ++h) {
       const __m128i a = h ? _mm256_extracti128_si256(a32, 1) : _mm256_castsi256_si128(a32);
-      if (!_mm_testz_si128(a, a)) Blend16Avx2<false, Op255>(sx + 2 * h, d + 64 * h, a, Op);
+      if (!_mm_testz_si128(a, a)) Blend16Avx2<false, Op255>(sx + 2 * h, d + 64 * h, A + c + 16 * h, Op);
     }
   }
   if (c + 16 <= N) {  // half a block, the other half looked up as zeros
@@ -412,7 +431,7 @@ __attribute__((target("avx2"))) int32_t Row32Avx2Map(const uint8_t* S, const uin
                       _mm256_setzero_si256()};
       __m256i sx[4];
       TintMapAvx2(Rows, v, sx);
-      Blend16Avx2<false, Op255>(sx, D + 4 * c, a, Op);
+      Blend16Avx2<false, Op255>(sx, D + 4 * c, A + c, Op);
     }
     c += 16;
   }
